@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace outlook {
+
+// Property types as both Outlook file formats store them.
+enum class PropType : std::uint16_t {
+    Integer16 = 0x0002,
+    Integer32 = 0x0003,
+    Boolean = 0x000B,
+    Object = 0x000D,
+    Integer64 = 0x0014,
+    Unicode = 0x001F,
+    Time = 0x0040, // FILETIME: 100 ns ticks since 1601-01-01 UTC
+    Binary = 0x0102,
+};
+
+// One MAPI property. Which member holds the value follows from the type: integer for the integer, boolean
+// and time types, text for Unicode strings, bytes for binary values.
+struct MapiProperty {
+    std::uint16_t id = 0;
+    PropType type = PropType::Integer32;
+    std::int64_t integer = 0;
+    std::u16string text;
+    std::string bytes;
+
+    std::uint32_t Tag() const { return (std::uint32_t(id) << 16) | std::uint16_t(type); }
+};
+
+using PropertyList = std::vector<MapiProperty>;
+
+// The property with that id, or nullptr.
+inline const MapiProperty* FindProperty(const PropertyList& list, std::uint16_t id)
+{
+    for (const MapiProperty& p : list)
+        if (p.id == id)
+            return &p;
+    return nullptr;
+}
+
+} // namespace outlook

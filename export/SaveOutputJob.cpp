@@ -4,6 +4,7 @@
 #include "export/CsvIndex.h"
 #include "export/EmailDocument.h"
 #include "export/ExportedEmail.h"
+#include "export/MsgDocument.h"
 #include "export/SafeFileName.h"
 #include "export/UniqueFile.h"
 #include "scan/ProcessGuard.h"
@@ -53,6 +54,7 @@ private:
     void ExportFile(const ScannedFileEntry& entry)
     {
         const QString name = FileNameFromPath(entry.strPath);
+        m_mailboxTime = QFileInfo(entry.strPath).lastModified();
         m_ctx.ui.OutputLine(QStringLiteral("Saving emails of %1.").arg(name));
         QString folder = m_options.strFolder;
         if (m_options.bHierarchy) {
@@ -83,7 +85,9 @@ private:
         ExportedEmail email;
         QByteArray content;
         const QString failed = QStringLiteral("Could not save email %1 of %2.").arg(i + 1).arg(name);
-        if (!LoadExportedEmail(entry, i, email) || !RenderEmail(m_options.eFormat, email, m_pdf, content)) {
+        // An Outlook item is written straight into its file; the other formats are rendered first.
+        const bool msg = m_options.eFormat == ExportFormat::Msg;
+        if (!LoadExportedEmail(entry, i, email) || (!msg && !RenderEmail(m_options.eFormat, email, m_pdf, content))) {
             m_ctx.ui.OutputLine(failed);
             return;
         }
@@ -94,7 +98,9 @@ private:
             m_ctx.ui.OutputLine(failed);
             return;
         }
-        if (file.write(content) != content.size() || !file.flush()) {
+        const bool written = msg ? WriteMsgDocument(email, m_mailboxTime, file)
+                                 : file.write(content) == content.size() && file.flush();
+        if (!written) {
             // Only the file this run created goes; a half-written email is worse than none.
             file.remove();
             m_ctx.ui.OutputLine(failed);
@@ -133,6 +139,7 @@ private:
     CCsvIndex m_index;
     QString m_strIndexFolder;
     QElapsedTimer m_shown;
+    QDateTime m_mailboxTime;
     int64_t m_nWritten = 0;
 };
 

@@ -21,8 +21,9 @@ struct FormatOption {
     ExportFormat format;
 };
 
-constexpr std::array<FormatOption, 4> kFormatOptions{{
+constexpr std::array<FormatOption, 5> kFormatOptions{{
     {1024, ExportFormat::Eml},
+    {1025, ExportFormat::Msg},
     {1029, ExportFormat::Html},
     {1028, ExportFormat::Rtf},
     {CSaveOutputDlg::kPdfOptionId, ExportFormat::Pdf},
@@ -52,7 +53,7 @@ CSaveOutputDlg::CSaveOutputDlg(IUserPrompts& prompts, QWidget* parent) : QDialog
     auto* group = new QButtonGroup(this);
     group->addButton(AddOption(1027, QStringLiteral("Save as PST"), units.Rect(15, 20, 150, 10), false), 1027);
     for (const auto& [id, text, y, enabled] : {std::tuple{1024, "Save as EML", 20, true},
-             std::tuple{1025, "Save as MSG", 32, false}, std::tuple{1028, "Save as RTF", 44, true},
+             std::tuple{1025, "Save as MSG", 32, true}, std::tuple{1028, "Save as RTF", 44, true},
              std::tuple{1029, "Save as HTML", 56, true}, std::tuple{kPdfOptionId, "Save as PDF", 68, true}})
         group->addButton(AddOption(id, QString::fromLatin1(text), units.Rect(230, y, 100, 10), enabled), id);
     group->button(1024)->setChecked(true);

@@ -262,10 +262,14 @@ OutlookMessage BuildMessage(std::string_view rawEmail, std::int64_t fallbackFile
     AddRecipients(message, mime, "To", kRecipientTo, PidTagDisplayTo);
     AddRecipients(message, mime, "Cc", kRecipientCc, PidTagDisplayCc);
     AddRecipients(message, mime, "Bcc", kRecipientBcc, PidTagDisplayBcc);
-    if (parsed)
+    if (parsed) {
+        // The parts hold decoded copies by now; a mended copy of a large e-mail need not outlive the parse.
+        data = QByteArrayView();
+        normalised = QByteArray();
         AddContent(message, mime, fallbackFileTime, depth);
-    else // what no parser reads is kept as the text of the message
+    } else { // what no parser reads is kept as the text of the message
         list.push_back(UnicodeProperty(PidTagBody, U16(TextToUtf8(data.toByteArray(), QByteArray()))));
+    }
     const bool hasAttachments = !message.attachments.empty();
     AddInteger(list, PidTagMessageFlags, kMessageFlagRead | (hasAttachments ? kMessageFlagHasAttach : 0));
     AddBoolean(list, PidTagHasAttachments, hasAttachments);

@@ -61,7 +61,10 @@ void CompoundFileReader::Read()
         ++m_sectorUse[s];
         for (int j = 0; j < kSector / 4; ++j)
             m_fat.push_back(U32(m_file, kSector + qsizetype(s) * kSector + 4 * j));
-        if (m_fat[s] != kFatSector)
+    }
+    for (std::uint32_t i = 0; i < fatSectors && i < 109; ++i) {
+        const std::uint32_t s = U32(m_file, 0x4C + 4 * i);
+        if (s >= m_fat.size() || m_fat[s] != kFatSector)
             Problem(QStringLiteral("FAT sector %1 not marked as one").arg(s));
     }
     const QByteArray dir = ReadChain(Chain(U32(m_file, 0x30), m_fat, "directory"), kSector, m_file, kSector);
@@ -91,7 +94,8 @@ void CompoundFileReader::Read()
     m_miniStream = ReadChain(Chain(m_dir[0].start, m_fat, "mini stream"), kSector, m_file, kSector)
                        .left(static_cast<qsizetype>(m_dir[0].size));
     m_miniUse.assign(m_miniStream.size() / kMiniSector, 0);
-    Walk(m_dir[0].child, QString(), 0);
+    m_seen.assign(m_dir.size(), 0);
+    Walk(m_dir[0].child, QString());
     for (qsizetype s = 0; s < sectors; ++s) {
         if (m_sectorUse[s] == 0 && m_fat.size() > size_t(s) && m_fat[s] != kFree)
             Problem(QStringLiteral("sector %1 allocated but in no chain").arg(s));
@@ -126,11 +130,11 @@ QByteArray CompoundFileReader::ReadChain(const std::vector<std::uint32_t>& chain
     return out;
 }
 
-void CompoundFileReader::Walk(std::uint32_t id, const QString& parent, int depth)
+void CompoundFileReader::Walk(std::uint32_t id, const QString& parent)
 {
     if (id == kNone)
         return;
-    if (id >= m_dir.size() || depth > 64)
+    if (id >= m_dir.size() || m_seen[id]++ > 0)
         return Problem(QStringLiteral("directory link out of range or looping"));
     const Entry& e = m_dir[id];
     for (const std::uint32_t side : {e.left, e.right}) {
@@ -144,12 +148,12 @@ void CompoundFileReader::Walk(std::uint32_t id, const QString& parent, int depth
         if ((side == e.left) != (order < 0))
             Problem(QStringLiteral("siblings %1 and %2 out of order").arg(e.name, m_dir[side].name));
     }
-    Walk(e.left, parent, depth + 1);
-    Walk(e.right, parent, depth + 1);
+    Walk(e.left, parent);
+    Walk(e.right, parent);
     const QString path = parent.isEmpty() ? e.name : parent + u'/' + e.name;
     m_entries[path] = id;
     if (e.type == 1) {
-        Walk(e.child, path, 0);
+        Walk(e.child, path);
     } else if (e.type == 2 && e.size > 0) {
         const bool mini = e.size < 4096;
         const auto chain = Chain(e.start, mini ? m_miniFat : m_fat, "stream");

@@ -36,7 +36,7 @@ private:
     std::vector<std::uint32_t> Chain(std::uint32_t start, const std::vector<std::uint32_t>& table, const char* what);
     QByteArray ReadChain(const std::vector<std::uint32_t>& chain, int sectorSize, const QByteArray& from,
         qsizetype base) const;
-    void Walk(std::uint32_t id, const QString& parent, int depth);
+    void Walk(std::uint32_t id, const QString& parent);
     void Problem(const QString& text) { m_problems << text; }
 
     QByteArray m_file;
@@ -45,5 +45,5 @@ private:
     std::vector<Entry> m_dir;
     QByteArray m_miniStream;
     std::map<QString, std::uint32_t> m_entries;
-    std::vector<int> m_sectorUse, m_miniUse;
+    std::vector<int> m_sectorUse, m_miniUse, m_seen;
 };

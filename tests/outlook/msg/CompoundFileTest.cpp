@@ -114,3 +114,20 @@ TEST(CompoundFile, ReaderFindsDamage)
     for (const QByteArray& bad : {badSignature, version4, cut})
         EXPECT_FALSE(CompoundFileReader(bad).Problems().isEmpty());
 }
+
+TEST(CompoundFile, RowsBeyondWhatOutlookOpensAreCappedOrRefused)
+{
+    OutlookMessage many;
+    many.recipients.resize(2100);
+    const CompoundFileReader cfb(WrittenFile(many));
+    EXPECT_TRUE(cfb.Problems().isEmpty()) << cfb.Problems().join(u'\n').left(300).toStdString();
+    EXPECT_TRUE(cfb.Has(QStringLiteral("__recip_version1.0_#000007FF")));
+    EXPECT_FALSE(cfb.Has(QStringLiteral("__recip_version1.0_#00000800")));
+    EXPECT_EQ(U32At(cfb.Stream(QStringLiteral("__properties_version1.0")), 16), 2048u);
+
+    many.attachments.resize(2049);
+    TempFiles temp;
+    QFile file(temp.Path(QStringLiteral("refused.msg")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_FALSE(WriteMsgFile(many, file.handle()));
+}

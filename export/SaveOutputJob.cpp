@@ -7,7 +7,7 @@
 #include "export/MsgDocument.h"
 #include "export/SafeFileName.h"
 #include "export/UniqueFile.h"
-#include "scan/ProcessGuard.h"
+#include "jobs/ProcessGuard.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -19,3 +19,8 @@ QByteArray InsertLfAfterCr(const QByteArray& data, bool& inserted);
 
 // Makes LF and CR-only line ends CR LF: bare LFs get a CR first; when there was none, every CR gets an LF.
 void NormalizeLineEnds(QByteArray& data);
+
+// Several exporters end the "From " separator line with LF and the email itself with CR LF; the parser
+// would then read the separator and the first header as one line. When data (after one leading line break)
+// starts with such a separator and has a CR LF pair, a CR is written before the separator's LF; true if so.
+bool MendSeparatorLineEnd(QByteArray& data);

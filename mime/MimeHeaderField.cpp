@@ -89,6 +89,7 @@ int64_t CMimeHeaderField::Load(const char* pData, int64_t nLength)
 {
     m_strName.clear();
     m_strValue.clear();
+    m_strRawValue.clear();
     m_strCharset.clear();
     int64_t nLine = 0;
     while (nLine < nLength && MimeIsWhiteSpace(static_cast<unsigned char>(pData[nLine]))) {
@@ -122,6 +123,7 @@ int64_t CMimeHeaderField::Load(const char* pData, int64_t nLength)
     m_strValue.resize(static_cast<size_t>(pCoder->GetOutputLength()));
     m_strValue.resize(static_cast<size_t>(pCoder->GetOutput(m_strValue.data(), static_cast<int32_t>(m_strValue.size()))));
     m_strCharset = pCoder->GetCharset();
+    m_strRawValue.assign(pData + nValue, static_cast<size_t>(nEnd - nValue));
     return nEnd + 2;
 }
 

@@ -143,9 +143,12 @@ TEST(MimeHeader, AttachmentTest)
 {
     struct Case { const char* field; const char* value; bool attachment; } cases[] = {
         {"Content-Disposition", "attachment; filename=a.pdf", true},
-        {"Content-Disposition", "attachment", false},
+        {"Content-Disposition", "attachment", true},
+        {"Content-Disposition", "inline", false},
+        {"Content-Disposition", "inline; filename*0=a; filename*1=.pdf", true},
         {"Content-Type", "application/pdf; name=\"a.pdf\"", true},
-        {"Content-Type", "text/plain; foo; name=x", false},
+        {"Content-Type", "text/plain; foo; name=x", true},
+        {"Content-Type", "text/plain; filename=x; names=y; name=\"\"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HeaderWith(c.field, c.value).IsAttachment(), c.attachment) << c.value;

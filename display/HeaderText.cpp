@@ -1,6 +1,7 @@
 #include "display/HeaderText.h"
 
 #include "mime/EncodedText.h"
+#include "mime/MimeEnvironment.h"
 #include "mime/MimeHeader.h"
 #include "platform/TextCodec.h"
 
@@ -49,7 +50,7 @@ QString CharsetOrGuessToWide(QByteArrayView bytes, QByteArrayView charset)
 
 QString DecodeHeaderText(std::string_view raw, QByteArrayView rawCharset)
 {
-    if (IsAscii(raw) && raw.find("=?") == std::string_view::npos && raw.find('\r') == std::string_view::npos)
+    if (IsAscii(raw) && raw.find("=?") == std::string_view::npos && !(g_bAutoFolding && raw.find('\r') != std::string_view::npos))
         return QString::fromLatin1(raw.data(), qsizetype(raw.size()));
     QString text;
     for (const MimeTextRun& run : MimeSplitEncodedWords(raw)) {

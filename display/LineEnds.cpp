@@ -84,7 +84,7 @@ void NormalizeLineEnds(QByteArray& data)
 bool MendSeparatorLineEnd(QByteArray& data)
 {
     const qsizetype start = data.startsWith("\r\n") ? 2 : (data.startsWith('\n') || data.startsWith('\r')) ? 1 : 0;
-    if (QByteArrayView(data).sliced(start).left(5) != "From ")
+    if (!QByteArrayView(data).sliced(start).startsWith("From "))
         return false;
     const qsizetype lf = data.indexOf('\n', start);
     if (lf < 0 || data[lf - 1] == '\r' || !HasCrLfBeforeNul(data))

@@ -5,6 +5,7 @@
 #include "mime/MimeMessage.h"
 
 #include <QUrl>
+#include <algorithm>
 #include <list>
 
 namespace {
@@ -89,23 +90,26 @@ PreviewRenderer::PreviewRenderer(QByteArray fileBytes)
         m_page = RawTextPage(UnparsedText(data));
         return;
     }
-    std::list<CMimeBody*> leaves;
-    message.GetBodyPartList(leaves);
-    for (const CMimeBody* leaf : leaves)
-        AddResource(ContentType(*leaf), ContentBytes(*leaf), FieldText(*leaf, "Content-ID"),
-            FieldText(*leaf, "Content-Location"));
-
     // The HTML parts as they are, the other text parts escaped, in the email's order.
+    const std::vector<const CMimeBody*> parts = ShownTextParts(message);
     QByteArray shown;
     bool hasHtml = false;
     bool hasText = false;
-    for (const CMimeBody* part : ShownTextParts(message)) {
+    for (const CMimeBody* part : parts) {
         const bool isHtml = ContentType(*part) == "text/html";
         if (isHtml && !hasHtml)
             m_pageLocation = FieldText(*part, "Content-Location");
         shown += isHtml ? PartTextUtf8(*part) : PreBlock(PartTextUtf8(*part));
         hasHtml = hasHtml || isHtml;
         hasText = hasText || part->GetContentLength() > 0;
+    }
+    // Every other part may be a sub-resource of the page.
+    std::list<CMimeBody*> leaves;
+    message.GetBodyPartList(leaves);
+    for (const CMimeBody* leaf : leaves) {
+        const QByteArray type = ContentType(*leaf);
+        if (type != "text/html" || std::find(parts.begin(), parts.end(), leaf) == parts.end())
+            AddResource(type, ContentBytes(*leaf), FieldText(*leaf, "Content-ID"), FieldText(*leaf, "Content-Location"));
     }
     if (hasHtml)
         m_page = kUtf8Meta + shown;

@@ -87,7 +87,11 @@ bool MendSeparatorLineEnd(QByteArray& data)
     if (!QByteArrayView(data).sliced(start).startsWith("From "))
         return false;
     const qsizetype lf = data.indexOf('\n', start);
-    if (lf < 0 || data[lf - 1] == '\r' || !HasCrLfBeforeNul(data))
+    if (lf < 0 || data[lf - 1] == '\r')
+        return false;
+    // The email's own first line tells its line ends; the rest is never searched.
+    const qsizetype next = data.indexOf('\n', lf + 1);
+    if (next < 0 || data[next - 1] != '\r')
         return false;
     data.insert(lf, '\r');
     return true;

@@ -123,7 +123,10 @@ int64_t CMimeHeaderField::Load(const char* pData, int64_t nLength)
     m_strValue.resize(static_cast<size_t>(pCoder->GetOutputLength()));
     m_strValue.resize(static_cast<size_t>(pCoder->GetOutput(m_strValue.data(), static_cast<int32_t>(m_strValue.size()))));
     m_strCharset = pCoder->GetCharset();
-    m_strRawValue.assign(pData + nValue, static_cast<size_t>(nEnd - nValue));
+    // Most values decode to themselves; only the others keep a copy of what was read.
+    const std::string_view raw(pData + nValue, static_cast<size_t>(nEnd - nValue));
+    if (raw != m_strValue)
+        m_strRawValue.assign(raw);
     return nEnd + 2;
 }
 

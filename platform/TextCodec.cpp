@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iconv.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -106,17 +107,24 @@ QByteArray IconvCharsetName(QByteArrayView charset)
 }
 
 // One descriptor per charset and thread: opening one costs about as much as converting a header line.
-// Names iconv refuses are remembered too; a hostile mail naming endless charsets stops filling the cache.
-std::shared_ptr<const Iconv> DescriptorFor(const char* to, const QByteArray& from)
+// Names iconv refuses are remembered too. Mail names few charsets, so a short list searched without
+// allocating beats a hash; a hostile mail naming endless charsets stops filling it.
+std::shared_ptr<const Iconv> DescriptorFor(const char* to, QByteArrayView charset)
 {
-    constexpr qsizetype kMaxCached = 64;
-    thread_local QHash<QByteArray, std::shared_ptr<const Iconv>> cache;
-    const QByteArray key = QByteArray(to) + '<' + from;
-    if (const auto found = cache.constFind(key); found != cache.cend())
-        return *found;
-    auto cd = std::make_shared<const Iconv>(to, from.constData());
+    constexpr size_t kMaxCached = 64;
+    struct Entry {
+        const char* to;
+        QByteArray charset;
+        std::shared_ptr<const Iconv> cd;
+    };
+    thread_local std::vector<Entry> cache;
+    for (const Entry& entry : cache) {
+        if (entry.to == to && entry.charset == charset)
+            return entry.cd;
+    }
+    auto cd = std::make_shared<const Iconv>(to, IconvCharsetName(charset).constData());
     if (cache.size() < kMaxCached)
-        cache.insert(key, cd);
+        cache.push_back({to, charset.toByteArray(), cd});
     return cd;
 }
 
@@ -241,7 +249,7 @@ bool ConvertToUtf8(const QByteArray& bytes, const QByteArray& charset, QByteArra
     out.clear();
     if (!IsPlainCharsetName(charset))
         return false;
-    const auto cd = DescriptorFor("UTF-8", IconvCharsetName(charset));
+    const auto cd = DescriptorFor("UTF-8", charset);
     if (!cd->IsValid())
         return false;
     out = Run(cd->Get(), bytes.constData(), bytes.size(), bytes.size() + bytes.size() / 2,
@@ -258,7 +266,7 @@ bool CharsetToWide(QByteArrayView bytes, QByteArrayView charset, QString& text)
     text.clear();
     if (!IsPlainCharsetName(charset))
         return false;
-    const auto cd = DescriptorFor(kWideCharset, IconvCharsetName(charset));
+    const auto cd = DescriptorFor(kWideCharset, charset);
     if (!cd->IsValid())
         return false;
     bool valid = true;

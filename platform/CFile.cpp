@@ -1,6 +1,7 @@
 #include "platform/CFile.h"
 
-#include <QFile>
+#include "platform/NativePath.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -12,7 +13,7 @@ CFile::~CFile() { Close(); }
 bool CFile::Open(const QString& path)
 {
     Close();
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = NativePath(path);
     int fd;
     // Without O_NONBLOCK, opening a named pipe would wait for a writer forever.
     do {

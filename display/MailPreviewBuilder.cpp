@@ -2,6 +2,7 @@
 
 #include "display/AttachmentNames.h"
 #include "display/BlankPreviewPage.h"
+#include "display/DisplayLog_p.h"
 #include "display/EmailSlice.h"
 #include "display/EmailSummary.h"
 #include "display/ForceHtmlContentType.h"
@@ -97,13 +98,14 @@ int ShowMailPreviewThread(JobContext& ctx)
         scanner->m_vecImmAttachments.clear();
     ctx.frame.m_strPreviewFile = CreateBlankPreviewPage(ctx.app.m_strTempPath);
     ctx.ui.NavigatePreview(ctx.frame.m_strPreviewFile);
-    ctx.ui.ShowPane(1);
+    ctx.ui.ShowPane(kFileViewerTab);
     ctx.ui.RepaintPreview();
     EmptyFolder(GetTempFolder(ctx.app.m_strTempPath));
     if (scanner) {
         try {
             BuildPreview(ctx, *scanner, i);
         } catch (const std::bad_alloc&) {
+            qCWarning(lcDisplay) << "email" << i << "too large to preview";
             scanner->m_vecImmAttachments.clear();
         }
     }

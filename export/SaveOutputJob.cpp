@@ -3,6 +3,7 @@
 #include "display/HeaderText.h"
 #include "export/CsvIndex.h"
 #include "export/EmailDocument.h"
+#include "export/ExportLog_p.h"
 #include "export/ExportedEmail.h"
 #include "export/MsgDocument.h"
 #include "export/SafeFileName.h"
@@ -89,6 +90,7 @@ private:
         // An Outlook item is written straight into its file; the other formats are rendered first.
         const bool msg = m_options.eFormat == ExportFormat::Msg;
         if (!LoadExportedEmail(entry, i, email) || (!msg && !RenderEmail(m_options.eFormat, email, m_pdf, content))) {
+            qCWarning(lcExport) << "email" << i << "of" << entry.strPath << "could not be read or rendered";
             m_ctx.ui.OutputLine(failed);
             return;
         }
@@ -96,6 +98,7 @@ private:
         QFile file;
         if (!CreateUniqueFile(folder, ExportBaseName(email.nNumber, summary.strDate, summary.strSubject),
                               ExportExtension(m_options.eFormat), file)) {
+            qCWarning(lcExport) << "no file could be created in" << folder;
             m_ctx.ui.OutputLine(failed);
             return;
         }
@@ -103,6 +106,7 @@ private:
                                  : file.write(content) == content.size() && file.flush();
         if (!written) {
             // Only the file this run created goes; a half-written email is worse than none.
+            qCWarning(lcExport) << "writing" << file.fileName() << "failed:" << file.errorString();
             file.remove();
             m_ctx.ui.OutputLine(failed);
             return;

@@ -1,0 +1,21 @@
+#pragma once
+#include "outlook/MapiProperty.h"
+#include "outlook/pst/LtpNode.h"
+
+namespace outlook::pst {
+
+// A subnode that a property of type Object refers to (an attached message).
+struct ObjectValue {
+    std::uint16_t id = 0;
+    std::uint32_t nid = 0;
+    std::uint32_t size = 0;
+};
+
+// Fills the node's heap with a property context of these properties (ids at or above 0x8000 need the
+// named-property map and are left out).
+void BuildPropertyContext(LtpNode& node, const PropertyList& properties, const std::vector<ObjectValue>& objects = {});
+
+// The bytes a value is stored as: Unicode text as UTF-16LE, integers little-endian in their width.
+std::string ValueBytes(const MapiProperty& property);
+
+} // namespace outlook::pst

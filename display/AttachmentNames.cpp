@@ -32,6 +32,11 @@ QString ReadAttachmentNames(const QString& path)
     return names;
 }
 
+QString AttachmentNameOf(const CMimeBody& part)
+{
+    return Utf8OrAnsiToWide(QByteArrayView(part.GetName()));
+}
+
 QStringList AttachmentNamesOf(QByteArray data)
 {
     bool inserted = false;
@@ -44,7 +49,7 @@ QStringList AttachmentNamesOf(QByteArray data)
     QStringList names;
     for (const CMimeBody* part : parts) {
         if (part->GetMediaType() != MEDIA_TEXT && part->IsAttachment())
-            names.append(Utf8OrAnsiToWide(QByteArrayView(part->GetName())));
+            names.append(AttachmentNameOf(*part));
     }
     return names;
 }

@@ -6,6 +6,9 @@
 // The Content-Type "name" of every non-text part of the preview file that is an attachment, each followed
 // by ",", trailing commas removed; "" when the file cannot be read.
 QString ReadAttachmentNames(const QString& path);
+class CMimeBody;
+// The name of an attachment part as the preview lists it; "" when the part names none.
+QString AttachmentNameOf(const CMimeBody& part);
 // The names of those parts of an email's bytes, one entry each (a name may hold a comma).
 QStringList AttachmentNamesOf(QByteArray data);
 

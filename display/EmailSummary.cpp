@@ -9,12 +9,6 @@
 
 namespace {
 
-QString FieldText(const CMimeMessage& message, const char* name)
-{
-    const CMimeHeaderField* field = message.FindField(name);
-    return field ? Utf8OrAnsiToWide(QByteArrayView(field->GetValueString())) : QString();
-}
-
 bool HasAttachmentPart(CMimeMessage& message)
 {
     std::list<CMimeBody*> parts;
@@ -36,10 +30,10 @@ EmailSummary SummaryOf(QByteArrayView data, bool bIsImm, const QStringList& immA
     CMimeMessage message;
     message.LoadHeadersOnly(data.data(), data.size());
     EmailSummary summary;
-    summary.strTo = FieldText(message, "To");
-    summary.strFrom = FieldText(message, "From");
-    summary.strSubject = FieldText(message, "Subject");
-    summary.strDate = FieldText(message, "Date");
+    summary.strTo = HeaderFieldText(message, "To");
+    summary.strFrom = HeaderFieldText(message, "From");
+    summary.strSubject = HeaderFieldText(message, "Subject");
+    summary.strDate = HeaderFieldText(message, "Date");
     summary.bHasAttachment = bIsImm ? !immAttachments.isEmpty() : HasAttachmentPart(message);
     return summary;
 }

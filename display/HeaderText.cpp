@@ -1,5 +1,6 @@
 #include "display/HeaderText.h"
 
+#include "mime/MimeHeader.h"
 #include "platform/TextCodec.h"
 
 QString Utf8OrAnsiToWide(QByteArrayView bytes)
@@ -11,4 +12,10 @@ QString Utf8OrAnsiToWide(QByteArrayView bytes)
     if (utf8.size() < text.size())
         return utf8;
     return AnsiToWide(text.data(), text.size());
+}
+
+QString HeaderFieldText(const CMimeHeader& header, const char* name)
+{
+    const CMimeHeaderField* field = header.FindField(name);
+    return field ? Utf8OrAnsiToWide(QByteArrayView(field->GetValueString())) : QString();
 }

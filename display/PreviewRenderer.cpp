@@ -1,10 +1,9 @@
 #include "display/PreviewRenderer.h"
 
 #include "display/LineEnds.h"
+#include "display/PartText.h"
 #include "mime/MimeMessage.h"
-#include "platform/TextCodec.h"
 
-#include <QStringDecoder>
 #include <QUrl>
 #include <list>
 
@@ -14,58 +13,6 @@ namespace {
 constexpr char kUtf8Meta[] = "<meta charset=\"utf-8\">\n";
 constexpr char kTextHead[] = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n";
 constexpr char kTextTail[] = "</body></html>\n";
-
-QByteArray FieldText(const CMimeBody& part, const char* name)
-{
-    const CMimeHeaderField* field = part.FindField(name);
-    return field ? QByteArray::fromStdString(field->GetValueString()).trimmed() : QByteArray();
-}
-
-// The media type without parameters, lower case; a part without Content-Type is plain text.
-QByteArray ContentType(const CMimeBody& part)
-{
-    const CMimeHeaderField* field = part.FindField("Content-Type");
-    if (!field)
-        return "text/plain";
-    std::string type;
-    field->GetValueWithoutParameters(type);
-    return QByteArray::fromStdString(type).trimmed().toLower();
-}
-
-bool IsAttachmentDisposition(const CMimeBody& part)
-{
-    return FieldText(part, "Content-Disposition").toLower().startsWith("attachment");
-}
-
-QByteArray ContentBytes(const CMimeBody& part)
-{
-    return QByteArray(part.GetContent() ? part.GetContent() : "", part.GetContentLength());
-}
-
-bool IsValidUtf8(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes); // the decoder works when its result becomes a string
-    return !decoder.hasError();
-}
-
-// Bytes in the named charset as UTF-8; without a charset iconv knows, UTF-8 when they are valid
-// UTF-8, else Windows-1252.
-QByteArray TextToUtf8(const QByteArray& bytes, const QByteArray& charset)
-{
-    QByteArray out;
-    if (!charset.isEmpty() && ConvertToUtf8(bytes, charset, out))
-        return out;
-    if (IsValidUtf8(bytes))
-        return bytes;
-    return AnsiToWide(bytes.constData(), bytes.size()).toUtf8();
-}
-
-QByteArray PartTextUtf8(const CMimeBody& part)
-{
-    return TextToUtf8(ContentBytes(part),
-        QByteArray::fromStdString(part.GetFieldParameter("Content-Type", "charset")).trimmed());
-}
 
 QByteArray EscapeHtml(const QByteArray& text)
 {
@@ -142,8 +89,8 @@ PreviewRenderer::PreviewRenderer(QByteArray fileBytes)
     QByteArray textBlocks;
     bool hasText = false;
     for (const CMimeBody* leaf : leaves) {
-        const QByteArray type = ContentType(*leaf);
-        const bool shown = !IsAttachmentDisposition(*leaf) && type.startsWith("text/");
+        const QByteArray type = PartContentType(*leaf);
+        const bool shown = IsShownTextPart(*leaf);
         if (shown && type == "text/html" && !html) {
             html = leaf;
             continue;
@@ -152,12 +99,12 @@ PreviewRenderer::PreviewRenderer(QByteArray fileBytes)
             textBlocks += PreBlock(PartTextUtf8(*leaf));
             hasText = hasText || leaf->GetContentLength() > 0;
         }
-        AddResource(type, ContentBytes(*leaf), FieldText(*leaf, "Content-ID"),
-            FieldText(*leaf, "Content-Location"));
+        AddResource(type, PartContentBytes(*leaf), PartFieldBytes(*leaf, "Content-ID"),
+            PartFieldBytes(*leaf, "Content-Location"));
     }
     if (html) {
         m_page = kUtf8Meta + PartTextUtf8(*html);
-        m_pageLocation = FieldText(*html, "Content-Location");
+        m_pageLocation = PartFieldBytes(*html, "Content-Location");
     } else if (hasText) {
         m_page = TextPage(textBlocks);
     } else {

@@ -5,11 +5,12 @@
 
 namespace {
 
-constexpr std::array<std::pair<ExportFormat, const char*>, 4> kFormatNames{{
+constexpr std::array<std::pair<ExportFormat, const char*>, 5> kFormatNames{{
     {ExportFormat::Eml, "eml"},
     {ExportFormat::Html, "html"},
     {ExportFormat::Pdf, "pdf"},
     {ExportFormat::Rtf, "rtf"},
+    {ExportFormat::Pst, "pst"},
 }};
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "export/CsvIndex.h"
 #include "export/EmailDocument.h"
 #include "export/ExportedEmail.h"
+#include "export/PstExportRun.h"
 #include "export/SafeFileName.h"
 #include "export/UniqueFile.h"
 #include "scan/ProcessGuard.h"
@@ -37,13 +38,7 @@ public:
                 ExportFile(m_ctx.frame.m_vecScannedFiles[number - 1]);
         }
         CloseIndex();
-        if (Stopped())
-            m_ctx.ui.OutputLine(QStringLiteral("Saving has been stopped."));
-        const QString done = QStringLiteral("%1 emails have been saved to %2.").arg(m_nWritten).arg(m_options.strFolder);
-        m_ctx.ui.OutputLine(done);
-        m_ctx.ui.ShowProgressBar(false);
-        m_ctx.app.g_bProcessRunning.store(0, std::memory_order_relaxed);
-        m_ctx.ui.MessageBox(done);
+        ReportExportEnd(m_ctx, m_nWritten, m_options.strFolder);
         return m_nWritten;
     }
 
@@ -159,5 +154,18 @@ std::optional<ExportRequest> OnSaveOutput(JobContext& ctx, const AskExportOption
 
 int64_t SaveOutputThread(JobContext& ctx, const ExportRequest& request, IPdfPrinter* pdf)
 {
+    if (request.options.eFormat == ExportFormat::Pst)
+        return SavePstOutput(ctx, request);
     return CExportRun(ctx, request, pdf).Run();
+}
+
+void ReportExportEnd(JobContext& ctx, int64_t written, const QString& folder)
+{
+    if (ctx.app.g_bProcessRunning.load(std::memory_order_relaxed) == 0)
+        ctx.ui.OutputLine(QStringLiteral("Saving has been stopped."));
+    const QString done = QStringLiteral("%1 emails have been saved to %2.").arg(written).arg(folder);
+    ctx.ui.OutputLine(done);
+    ctx.ui.ShowProgressBar(false);
+    ctx.app.g_bProcessRunning.store(0, std::memory_order_relaxed);
+    ctx.ui.MessageBox(done);
 }

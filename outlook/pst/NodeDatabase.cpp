@@ -3,7 +3,6 @@
 #include "outlook/pst/PstBytes.h"
 
 #include <algorithm>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace outlook::pst {
@@ -33,9 +32,9 @@ NodeDatabase::~NodeDatabase()
         ::close(m_fd);
 }
 
-bool NodeDatabase::Create(const std::string& path)
+bool NodeDatabase::Create(int fd)
 {
-    m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    m_fd = fd;
     m_rangeStart = kFirstAMap;
     m_next = kFirstAMap + Reserved(kFirstAMap);
     m_bufferAt = m_next;

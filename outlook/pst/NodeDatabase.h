@@ -25,7 +25,8 @@ public:
     NodeDatabase& operator=(const NodeDatabase&) = delete;
     ~NodeDatabase();
 
-    bool Create(const std::string& path);
+    // Takes a file descriptor of a new, empty file open for writing; the database closes it.
+    bool Create(int fd);
     // A byte stream as one block, or as an XBLOCK/XXBLOCK tree of blocks; 0 for an empty stream.
     std::uint64_t WriteData(std::string_view bytes);
     // Pieces that each must stay one block of their own (the pages of a heap-on-node).

@@ -9,11 +9,8 @@ constexpr std::uint16_t kNameidStreamGuid = 0x0002;
 constexpr std::uint16_t kNameidStreamEntry = 0x0003;
 constexpr std::uint16_t kNameidStreamString = 0x0004;
 constexpr std::uint16_t kNameidBucketBase = 0x1000;
-constexpr std::uint16_t kMessageClass = 0x001A;
-constexpr std::uint16_t kMessageFlags = 0x0E07;
 constexpr std::uint16_t kMessageSize = 0x0E08;
 constexpr std::uint16_t kRecordKey = 0x0FF9;
-constexpr std::uint16_t kDisplayName = 0x3001;
 constexpr std::uint16_t kIpmSubtreeEntryId = 0x35E0;
 constexpr std::uint16_t kIpmWastebasketEntryId = 0x35E3;
 constexpr std::uint16_t kFinderEntryId = 0x35E7;
@@ -21,11 +18,6 @@ constexpr std::uint16_t kContentCount = 0x3602;
 constexpr std::uint16_t kContentUnreadCount = 0x3603;
 constexpr std::uint16_t kSubfolders = 0x360A;
 constexpr std::uint16_t kContainerClass = 0x3613;
-constexpr std::uint16_t kAttachDataObject = 0x3701;
-constexpr std::uint16_t kAttachMethod = 0x3705;
 constexpr std::uint16_t kPstPassword = 0x67FF;
-
-constexpr std::int64_t kAttachEmbeddedMessage = 5;
-constexpr std::int64_t kMessageHasAttachments = 0x10;
 
 } // namespace outlook::pst::prop

@@ -1,10 +1,12 @@
 #include "outlook/pst/PstWriter.h"
 
+#include "outlook/PropertyIds.h"
 #include "outlook/pst/PropertyContext.h"
 #include "outlook/pst/PstBytes.h"
 #include "outlook/pst/PstPropertyIds.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <random>
 
 namespace outlook::pst {
@@ -38,33 +40,6 @@ const std::vector<std::uint32_t> kRecipientColumns = {0x0C150003, 0x0E0F000B, 0x
                                                       0x300B0102, 0x39000003, 0x39FF001F, 0x3A40000B};
 const std::vector<std::uint32_t> kAttachmentColumns = {0x0E200003, 0x3704001F, 0x37050003, 0x370B0003};
 
-MapiProperty Integer(std::uint16_t id, std::int64_t value, PropType type = PropType::Integer32)
-{
-    MapiProperty p;
-    p.id = id;
-    p.type = type;
-    p.integer = value;
-    return p;
-}
-
-MapiProperty Text(std::uint16_t id, std::u16string text)
-{
-    MapiProperty p;
-    p.id = id;
-    p.type = PropType::Unicode;
-    p.text = std::move(text);
-    return p;
-}
-
-MapiProperty Binary(std::uint16_t id, std::string bytes)
-{
-    MapiProperty p;
-    p.id = id;
-    p.type = PropType::Binary;
-    p.bytes = std::move(bytes);
-    return p;
-}
-
 // The template columns plus every other column the recipients carry, so that no address is lost.
 std::vector<std::uint32_t> RecipientColumns(const OutlookMessage& message)
 {
@@ -85,6 +60,13 @@ SubnodeEntry WriteEmptyTable(NodeDatabase& db, const std::vector<std::uint32_t>&
 
 bool PstWriter::Create(const std::string& path, const std::u16string& storeName)
 {
+    return Create(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644), storeName);
+}
+
+bool PstWriter::Create(int fd, const std::u16string& storeName)
+{
+    if (fd < 0)
+        return false;
     m_storeName = storeName;
     std::random_device random;
     for (int i = 0; i < 4; ++i)
@@ -93,7 +75,7 @@ bool PstWriter::Create(const std::string& path, const std::u16string& storeName)
     NewFolder(kNidTopOfFolders, kNidRootFolder, u"Top of Personal Folders");
     NewFolder(kNidSearchRoot, kNidRootFolder, u"Search Root");
     NewFolder(kNidDeletedItems, kNidTopOfFolders, u"Deleted Items");
-    return m_db.Create(path);
+    return m_db.Create(fd);
 }
 
 PstWriter::Folder& PstWriter::NewFolder(std::uint32_t nid, std::uint32_t parent, const std::u16string& name)
@@ -135,7 +117,7 @@ bool PstWriter::AddMessage(std::uint32_t folderNid, const OutlookMessage& messag
     SubnodeEntry entry = WriteMessage(message, nid);
     m_db.AddNode(nid, entry.bidData, entry.bidSub, folderNid);
     PropertyList row = message.properties;
-    row.push_back(Integer(prop::kMessageSize, std::int64_t(std::min<std::uint64_t>(m_db.BytesWritten() - before, 0x7FFFFFFF))));
+    row.push_back(IntegerProperty(prop::kMessageSize, PropType::Integer32, std::int64_t(std::min<std::uint64_t>(m_db.BytesWritten() - before, 0x7FFFFFFF))));
     folder->contents->AddRow(nid, row);
     return m_db.Ok();
 }
@@ -158,10 +140,10 @@ SubnodeEntry PstWriter::WriteMessage(const OutlookMessage& message, std::uint32_
                 std::uint32_t embeddedNid = attachmentNode.NewSubnodeId(kTypeMessage);
                 std::uint64_t before = m_db.BytesWritten();
                 attachmentNode.AddSubnode(WriteMessage(*attachment.embedded, embeddedNid));
-                objects.push_back({prop::kAttachDataObject, embeddedNid,
+                objects.push_back({PidTagAttachDataObject, embeddedNid,
                                    std::uint32_t(std::min<std::uint64_t>(m_db.BytesWritten() - before, 0xFFFFFFFF))});
-                if (!FindProperty(properties, prop::kAttachMethod))
-                    properties.push_back(Integer(prop::kAttachMethod, prop::kAttachEmbeddedMessage));
+                if (!FindProperty(properties, PidTagAttachMethod))
+                    properties.push_back(IntegerProperty(PidTagAttachMethod, PropType::Integer32, kAttachEmbeddedMessage));
             }
             BuildPropertyContext(attachmentNode, properties, objects);
             node.AddSubnode(attachmentNode.Write(attachmentNid));
@@ -170,21 +152,21 @@ SubnodeEntry PstWriter::WriteMessage(const OutlookMessage& message, std::uint32_
         node.AddSubnode(table.Write(kNidAttachmentTable));
     }
     PropertyList properties = message.properties;
-    if (!FindProperty(properties, prop::kMessageClass))
-        properties.push_back(Text(prop::kMessageClass, u"IPM.Note"));
-    if (!message.attachments.empty() && !FindProperty(properties, prop::kMessageFlags))
-        properties.push_back(Integer(prop::kMessageFlags, prop::kMessageHasAttachments));
+    if (!FindProperty(properties, PidTagMessageClass))
+        properties.push_back(UnicodeProperty(PidTagMessageClass, u"IPM.Note"));
+    if (!message.attachments.empty() && !FindProperty(properties, PidTagMessageFlags))
+        properties.push_back(IntegerProperty(PidTagMessageFlags, PropType::Integer32, kMessageFlagHasAttach));
     BuildPropertyContext(node, properties);
     return node.Write(nid);
 }
 
 PropertyList PstWriter::FolderProperties(const Folder& folder) const
 {
-    return {Text(prop::kDisplayName, folder.name),
-            Integer(prop::kContentCount, std::int64_t(folder.contents->RowCount())),
-            Integer(prop::kContentUnreadCount, 0),
-            Integer(prop::kSubfolders, folder.children.empty() ? 0 : 1, PropType::Boolean),
-            Text(prop::kContainerClass, u"IPF.Note")};
+    return {UnicodeProperty(PidTagDisplayName, folder.name),
+            IntegerProperty(prop::kContentCount, PropType::Integer32, std::int64_t(folder.contents->RowCount())),
+            IntegerProperty(prop::kContentUnreadCount, PropType::Integer32, 0),
+            IntegerProperty(prop::kSubfolders, PropType::Boolean, folder.children.empty() ? 0 : 1),
+            UnicodeProperty(prop::kContainerClass, u"IPF.Note")};
 }
 
 void PstWriter::WriteFolder(const Folder& folder)
@@ -222,11 +204,11 @@ std::string PstWriter::EntryId(std::uint32_t nid) const
 void PstWriter::WriteStore()
 {
     LtpNode store(m_db, 0xBC);
-    BuildPropertyContext(store, {Binary(prop::kRecordKey, m_storeUid), Text(prop::kDisplayName, m_storeName),
-                                 Binary(prop::kIpmSubtreeEntryId, EntryId(kNidTopOfFolders)),
-                                 Binary(prop::kIpmWastebasketEntryId, EntryId(kNidDeletedItems)),
-                                 Binary(prop::kFinderEntryId, EntryId(kNidSearchRoot)),
-                                 Integer(prop::kPstPassword, 0)});
+    BuildPropertyContext(store, {BinaryProperty(prop::kRecordKey, m_storeUid), UnicodeProperty(PidTagDisplayName, m_storeName),
+                                 BinaryProperty(prop::kIpmSubtreeEntryId, EntryId(kNidTopOfFolders)),
+                                 BinaryProperty(prop::kIpmWastebasketEntryId, EntryId(kNidDeletedItems)),
+                                 BinaryProperty(prop::kFinderEntryId, EntryId(kNidSearchRoot)),
+                                 IntegerProperty(prop::kPstPassword, PropType::Integer32, 0)});
     SubnodeEntry s = store.Write(kNidStore);
     m_db.AddNode(kNidStore, s.bidData, s.bidSub, 0);
 
@@ -239,9 +221,9 @@ void PstWriter::WriteStore()
     std::string hash = entry.substr(0, 4) + entry.substr(4, 4);
     constexpr std::uint16_t kBuckets = 251;
     LtpNode names(m_db, 0xBC);
-    BuildPropertyContext(names, {Integer(prop::kNameidBucketCount, kBuckets), Binary(prop::kNameidStreamGuid, guid),
-                                 Binary(prop::kNameidStreamEntry, entry), Binary(prop::kNameidStreamString, {}),
-                                 Binary(std::uint16_t(prop::kNameidBucketBase + (0x8000 ^ (3 << 1)) % kBuckets), hash)});
+    BuildPropertyContext(names, {IntegerProperty(prop::kNameidBucketCount, PropType::Integer32, kBuckets), BinaryProperty(prop::kNameidStreamGuid, guid),
+                                 BinaryProperty(prop::kNameidStreamEntry, entry), BinaryProperty(prop::kNameidStreamString, {}),
+                                 BinaryProperty(std::uint16_t(prop::kNameidBucketBase + (0x8000 ^ (3 << 1)) % kBuckets), hash)});
     SubnodeEntry n = names.Write(kNidNameMap);
     m_db.AddNode(kNidNameMap, n.bidData, n.bidSub, 0);
 

@@ -17,7 +17,9 @@ public:
     PstWriter(const PstWriter&) = delete;
     PstWriter& operator=(const PstWriter&) = delete;
 
+    // A new file at path (never one that exists), or on fd, a new empty file open for writing.
     bool Create(const std::string& path, const std::u16string& storeName);
+    bool Create(int fd, const std::u16string& storeName);
     // A new folder below parent (0: directly below "Top of Personal Folders"); its id for AddMessage.
     std::uint32_t AddFolder(const std::u16string& name, std::uint32_t parent = 0);
     bool AddMessage(std::uint32_t folder, const OutlookMessage& message);

@@ -25,8 +25,11 @@ std::string ValueBytes(const MapiProperty& p)
         PutU64(out, std::uint64_t(p.integer));
         break;
     case PropType::Unicode:
-        for (char16_t c : p.text)
-            PutU16(out, std::uint16_t(c));
+        out.resize(p.text.size() * 2);
+        for (std::size_t i = 0; i < p.text.size(); ++i) {
+            out[2 * i] = char(p.text[i] & 0xFF);
+            out[2 * i + 1] = char(p.text[i] >> 8);
+        }
         break;
     case PropType::Binary:
     case PropType::Object:

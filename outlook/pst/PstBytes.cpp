@@ -28,26 +28,39 @@ constexpr std::array<std::uint8_t, 256> Inverse(const std::array<std::uint8_t, 2
 }
 constexpr std::array<std::uint8_t, 256> kDecode = Inverse(kEncode);
 
-constexpr std::array<std::uint32_t, 256> CrcTable()
+// Eight tables, so that the CRC advances eight bytes per step ("slicing by 8").
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+constexpr CrcTables MakeCrcTables()
 {
-    std::array<std::uint32_t, 256> table{};
+    CrcTables t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
         std::uint32_t c = i;
         for (int k = 0; k < 8; ++k)
             c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-        table[i] = c;
+        t[0][i] = c;
     }
-    return table;
+    for (std::size_t k = 1; k < 8; ++k)
+        for (std::size_t i = 0; i < 256; ++i)
+            t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+    return t;
 }
-constexpr std::array<std::uint32_t, 256> kCrc = CrcTable();
+constexpr CrcTables kCrc = MakeCrcTables();
 
 } // namespace
 
 std::uint32_t PstCrc(std::string_view bytes)
 {
     std::uint32_t crc = 0;
-    for (char b : bytes)
-        crc = kCrc[(crc ^ std::uint8_t(b)) & 0xFF] ^ (crc >> 8);
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    std::size_t n = bytes.size();
+    for (; n >= 8; n -= 8, p += 8) {
+        const std::uint32_t one = (std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                                   std::uint32_t(p[3]) << 24) ^ crc;
+        crc = kCrc[7][one & 0xFF] ^ kCrc[6][(one >> 8) & 0xFF] ^ kCrc[5][(one >> 16) & 0xFF] ^ kCrc[4][one >> 24] ^
+              kCrc[3][p[4]] ^ kCrc[2][p[5]] ^ kCrc[1][p[6]] ^ kCrc[0][p[7]];
+    }
+    for (; n > 0; --n, ++p)
+        crc = kCrc[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
     return crc;
 }
 

@@ -105,8 +105,10 @@ std::vector<ReadBackEmail> ReadWithReadpst(const QString& pst, bool& failed)
 {
     QTemporaryDir dir;
     std::vector<ReadBackEmail> emails;
-    failed = !Run(QStringLiteral("readpst"), {QStringLiteral("-q"), QStringLiteral("-S"), QStringLiteral("-D"),
-                                              QStringLiteral("-o"), dir.path(), pst});
+    // One worker: readpst's default mode drops a random few items of a large folder from run to run.
+    failed = !Run(QStringLiteral("readpst"), {QStringLiteral("-q"), QStringLiteral("-j"), QStringLiteral("1"),
+                                              QStringLiteral("-S"), QStringLiteral("-D"), QStringLiteral("-o"),
+                                              dir.path(), pst});
     QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories);
     std::map<QString, ReadBackEmail> byPath;
     QStringList attachmentFiles;

@@ -1,4 +1,5 @@
 #include "outlook/PropertyIds.h"
+#include "outlook/pst/PstBytes.h"
 #include "outlook/pst/PstWriter.h"
 #include "tests/outlook/pst/PstChecker.h"
 #include "tests/outlook/pst/PstReaders.h"
@@ -123,4 +124,15 @@ TEST(PstWriter, LargeValuesAndExistingFiles)
 
     pst::PstWriter again;
     EXPECT_FALSE(again.Create(path.toStdString(), u"Again"));
+}
+
+// The file's CRC variant (reflected polynomial, started at 0, not inverted) on fixed inputs, long enough
+// to take both the eight-byte steps and the byte tail.
+TEST(PstWriter, CrcOfKnownInputs)
+{
+    EXPECT_EQ(pst::PstCrc("123456789"), 0x2DFD2D88u);
+    std::string bytes;
+    for (int i = 0; i < 3 * 256; ++i)
+        bytes.push_back(char(i));
+    EXPECT_EQ(pst::PstCrc(bytes), 0x45602B3Fu);
 }

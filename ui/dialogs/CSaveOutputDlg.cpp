@@ -43,9 +43,9 @@ CSaveOutputDlg::CSaveOutputDlg(IUserPrompts& prompts, QWidget* parent) : QDialog
     formats->setGeometry(units.Rect(7, 7, 341, 86));
     auto* pstOptions = new QButtonGroup(this);
     pstOptions->addButton(AddOption(1023, QStringLiteral("Create separate pst file per MBOX file"),
-                                    units.Rect(27, 33, 170, 10), false));
+                                    units.Rect(27, 33, 170, 10), false), 1023);
     pstOptions->addButton(AddOption(1021, QStringLiteral("Create single pst file for selected MBOX files"),
-                                    units.Rect(27, 45, 200, 10), false));
+                                    units.Rect(27, 45, 200, 10), false), 1021);
     pstOptions->button(1023)->setChecked(true);
     auto* attach = new QCheckBox(QStringLiteral("Attach PST file to MS Outlook"), this);
     attach->setObjectName(ControlName(1001));

@@ -148,18 +148,20 @@ std::uint64_t NodeDatabase::WriteBlock(std::string payload, bool internal)
     return bid;
 }
 
-std::uint64_t NodeDatabase::WriteXTree(std::vector<std::uint64_t> bids, std::uint64_t total)
+// Data blocks of these sizes under XBLOCKs, and those under an XXBLOCK when one XBLOCK cannot hold them.
+std::uint64_t NodeDatabase::WriteXTree(std::vector<std::uint64_t> bids, std::vector<std::uint64_t> sizes)
 {
-    if (bids.size() == 1)
-        return bids.front();
-    std::uint8_t level = 1;
-    std::uint64_t perChild = kMaxBlockData;
-    while (bids.size() > 1) {
-        std::vector<std::uint64_t> upper;
+    for (std::uint8_t level = 1; bids.size() > 1; ++level) {
+        if (level > 2) {
+            m_failed = true; // beyond what an XXBLOCK can hold
+            return 0;
+        }
+        std::vector<std::uint64_t> upperBids, upperSizes;
         for (std::size_t i = 0; i < bids.size(); i += kXEntries) {
-            std::size_t n = std::min(kXEntries, bids.size() - i);
-            std::uint64_t first = i * perChild;
-            std::uint64_t covered = std::min<std::uint64_t>(total - first, n * perChild);
+            const std::size_t n = std::min(kXEntries, bids.size() - i);
+            std::uint64_t covered = 0;
+            for (std::size_t k = 0; k < n; ++k)
+                covered += sizes[i + k];
             std::string x;
             PutU8(x, 0x01);
             PutU8(x, level);
@@ -167,70 +169,35 @@ std::uint64_t NodeDatabase::WriteXTree(std::vector<std::uint64_t> bids, std::uin
             PutU32(x, std::uint32_t(covered));
             for (std::size_t k = 0; k < n; ++k)
                 PutU64(x, bids[i + k]);
-            upper.push_back(WriteBlock(std::move(x), true));
+            upperBids.push_back(WriteBlock(std::move(x), true));
+            upperSizes.push_back(covered);
         }
-        bids = std::move(upper);
-        perChild *= kXEntries;
-        ++level;
-        if (level > 2 && bids.size() > 1)
-            m_failed = true; // beyond what an XXBLOCK can hold
+        bids = std::move(upperBids);
+        sizes = std::move(upperSizes);
     }
-    return bids.front();
+    return bids.empty() ? 0 : bids.front();
 }
 
 std::uint64_t NodeDatabase::WriteData(std::string_view bytes)
 {
-    if (bytes.empty())
-        return 0;
-    std::vector<std::uint64_t> bids;
-    for (std::size_t at = 0; at < bytes.size(); at += kMaxBlockData)
-        bids.push_back(WriteBlock(std::string(bytes.substr(at, kMaxBlockData)), false));
     if (bytes.size() > 0xFFFFFFFFu)
         m_failed = true; // a node's size is a 32-bit count
-    return WriteXTree(std::move(bids), bytes.size());
+    std::vector<std::uint64_t> bids, sizes;
+    for (std::size_t at = 0; at < bytes.size(); at += kMaxBlockData) {
+        bids.push_back(WriteBlock(std::string(bytes.substr(at, kMaxBlockData)), false));
+        sizes.push_back(std::min(kMaxBlockData, bytes.size() - at));
+    }
+    return WriteXTree(std::move(bids), std::move(sizes));
 }
 
 std::uint64_t NodeDatabase::WritePieces(const std::vector<std::string>& pieces)
 {
-    if (pieces.empty())
-        return 0;
-    std::vector<std::uint64_t> bids;
-    std::uint64_t total = 0;
+    std::vector<std::uint64_t> bids, sizes;
     for (const std::string& piece : pieces) {
         bids.push_back(WriteBlock(piece, false));
-        total += piece.size();
+        sizes.push_back(piece.size());
     }
-    if (bids.size() == 1)
-        return bids.front();
-    // Pieces may be shorter than a full block, so the tree levels are written here with exact sizes.
-    std::vector<std::uint64_t> xbids;
-    std::vector<std::uint64_t> sizes;
-    for (std::size_t i = 0; i < bids.size(); i += kXEntries) {
-        std::size_t n = std::min(kXEntries, bids.size() - i);
-        std::uint64_t covered = 0;
-        for (std::size_t k = 0; k < n; ++k)
-            covered += pieces[i + k].size();
-        std::string x;
-        PutU8(x, 0x01);
-        PutU8(x, 1);
-        PutU16(x, std::uint16_t(n));
-        PutU32(x, std::uint32_t(covered));
-        for (std::size_t k = 0; k < n; ++k)
-            PutU64(x, bids[i + k]);
-        xbids.push_back(WriteBlock(std::move(x), true));
-    }
-    if (xbids.size() == 1)
-        return xbids.front();
-    if (xbids.size() > kXEntries)
-        m_failed = true;
-    std::string xx;
-    PutU8(xx, 0x01);
-    PutU8(xx, 2);
-    PutU16(xx, std::uint16_t(xbids.size()));
-    PutU32(xx, std::uint32_t(total));
-    for (std::uint64_t bid : xbids)
-        PutU64(xx, bid);
-    return WriteBlock(std::move(xx), true);
+    return WriteXTree(std::move(bids), std::move(sizes));
 }
 
 std::uint64_t NodeDatabase::WriteSubnodes(std::vector<SubnodeEntry> entries)

@@ -58,7 +58,7 @@ private:
     };
 
     std::uint64_t WriteBlock(std::string payload, bool internal);
-    std::uint64_t WriteXTree(std::vector<std::uint64_t> bids, std::uint64_t total);
+    std::uint64_t WriteXTree(std::vector<std::uint64_t> bids, std::vector<std::uint64_t> sizes);
     std::uint64_t Allocate(std::uint64_t size, std::uint64_t align);
     void CloseRange();
     void Put(std::uint64_t ib, std::string_view bytes);

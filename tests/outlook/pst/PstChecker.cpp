@@ -2,6 +2,7 @@
 
 #include "outlook/pst/PstBytes.h"
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>

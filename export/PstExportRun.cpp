@@ -86,7 +86,7 @@ public:
     }
 
 private:
-    bool Stopped() const { return m_ctx.app.g_bProcessRunning.load(std::memory_order_relaxed) == 0; }
+    bool Stopped() const { return !m_ctx.app.g_bProcessRunning.IsRunning(); }
 
     bool Open(const QString& name)
     {

@@ -169,7 +169,7 @@ TEST(PstExport, StoppedAndFailedExports)
     fixture.AddMailbox(QStringLiteral("box.mbox"), Mbox({Head("1") + "\nx\n", Head("2") + "\nx\n", Head("3") + "\nx\n"}, "\n"));
     fixture.ui.onCall = [&](const QString& call) {
         if (call == QStringLiteral("ProgressPos 1"))
-            fixture.app.g_bProcessRunning = 0;
+            fixture.app.g_bProcessRunning.Release(); // what a confirmed Stop does
     };
     EXPECT_EQ(fixture.Save(ExportFormat::Pst), 1);
     EXPECT_TRUE(fixture.ui.OutputLines().contains(QStringLiteral("Saving has been stopped.")));

@@ -21,20 +21,12 @@ bool ReadWholeFile(const QString& path, QByteArray& data)
 
 } // namespace
 
-QString ReadAttachmentNames(const QString& path)
+QStringList ReadAttachmentNames(const QString& path)
 {
     QByteArray data;
     if (!ReadWholeFile(path, data))
-        return QString();
-    QString names = AttachmentNamesOf(std::move(data)).join(u',');
-    while (names.endsWith(u','))
-        names.chop(1);
-    return names;
-}
-
-QString AttachmentNameOf(const CMimeBody& part)
-{
-    return Utf8OrAnsiToWide(QByteArrayView(part.GetName()));
+        return QStringList();
+    return AttachmentNamesOf(std::move(data));
 }
 
 QStringList AttachmentNamesOf(QByteArray data)
@@ -46,17 +38,13 @@ QStringList AttachmentNamesOf(QByteArray data)
     message.LoadHeadersOnly(data.constData(), data.size());
     std::list<CMimeBody*> parts;
     message.GetBodyPartList(parts);
+    const QByteArray rawCharset = DeclaredCharset(message);
     QStringList names;
     for (const CMimeBody* part : parts) {
-        if (part->GetMediaType() != MEDIA_TEXT && part->IsAttachment())
-            names.append(AttachmentNameOf(*part));
+        if (part->IsAttachment())
+            names.append(AttachmentNameOf(*part, rawCharset));
     }
     return names;
-}
-
-QStringList AttachmentRowsFromNames(const QString& names)
-{
-    return names.isEmpty() ? QStringList() : names.split(u',');
 }
 
 QString ImmAttachmentRow(const QString& entry)

@@ -30,10 +30,11 @@ EmailSummary SummaryOf(QByteArrayView data, bool bIsImm, const QStringList& immA
     CMimeMessage message;
     message.LoadHeadersOnly(data.data(), data.size());
     EmailSummary summary;
-    summary.strTo = HeaderFieldText(message, "To");
-    summary.strFrom = HeaderFieldText(message, "From");
-    summary.strSubject = HeaderFieldText(message, "Subject");
-    summary.strDate = HeaderFieldText(message, "Date");
+    const QByteArray rawCharset = DeclaredCharset(message);
+    summary.strTo = HeaderFieldText(message, "To", rawCharset);
+    summary.strFrom = HeaderFieldText(message, "From", rawCharset);
+    summary.strSubject = HeaderFieldText(message, "Subject", rawCharset);
+    summary.strDate = HeaderFieldText(message, "Date", rawCharset);
     summary.bHasAttachment = bIsImm ? !immAttachments.isEmpty() : HasAttachmentPart(message);
     return summary;
 }
@@ -42,6 +43,8 @@ EmailSummary SummaryOf(QByteArrayView data, bool bIsImm, const QStringList& immA
 
 EmailSummary ReadEmailSummary(QByteArray& buffer, bool bIsImm, const QStringList& immAttachments)
 {
+    if (!bIsImm)
+        MendSeparatorLineEnd(buffer);
     if (!HasCrLfBeforeNul(buffer))
         NormalizeLineEnds(buffer);
     return SummaryOf(buffer, bIsImm, immAttachments);

@@ -80,3 +80,19 @@ void NormalizeLineEnds(QByteArray& data)
     if (!inserted)
         data = InsertLfAfterCr(data, inserted);
 }
+
+bool MendSeparatorLineEnd(QByteArray& data)
+{
+    const qsizetype start = data.startsWith("\r\n") ? 2 : (data.startsWith('\n') || data.startsWith('\r')) ? 1 : 0;
+    if (!QByteArrayView(data).sliced(start).startsWith("From "))
+        return false;
+    const qsizetype lf = data.indexOf('\n', start);
+    if (lf < 0 || data[lf - 1] == '\r')
+        return false;
+    // The email's own first line tells its line ends; the rest is never searched.
+    const qsizetype next = data.indexOf('\n', lf + 1);
+    if (next < 0 || data[next - 1] != '\r')
+        return false;
+    data.insert(lf, '\r');
+    return true;
+}

@@ -19,3 +19,9 @@ QByteArray InsertLfAfterCr(const QByteArray& data, bool& inserted);
 
 // Makes LF and CR-only line ends CR LF: bare LFs get a CR first; when there was none, every CR gets an LF.
 void NormalizeLineEnds(QByteArray& data);
+
+// Several exporters end the "From " separator line with LF and the email itself with CR LF; the parser
+// would then read the separator and the first header as one line. When data (after one leading line break)
+// starts with such a separator and the line after it ends in CR LF, a CR goes before the separator's LF;
+// true if so.
+bool MendSeparatorLineEnd(QByteArray& data);

@@ -1,10 +1,11 @@
 #include "display/PreviewRenderer.h"
 
 #include "display/LineEnds.h"
-#include "display/PartText.h"
+#include "display/ShownParts.h"
 #include "mime/MimeMessage.h"
 
 #include <QUrl>
+#include <algorithm>
 #include <list>
 
 namespace {
@@ -13,6 +14,12 @@ namespace {
 constexpr char kUtf8Meta[] = "<meta charset=\"utf-8\">\n";
 constexpr char kTextHead[] = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n";
 constexpr char kTextTail[] = "</body></html>\n";
+
+QByteArray FieldText(const CMimeBody& part, const char* name)
+{
+    const CMimeHeaderField* field = part.FindField(name);
+    return field ? QByteArray::fromStdString(field->GetValueString()).trimmed() : QByteArray();
+}
 
 QByteArray EscapeHtml(const QByteArray& text)
 {
@@ -70,6 +77,7 @@ bool OpensReference(char c)
 
 PreviewRenderer::PreviewRenderer(QByteArray fileBytes)
 {
+    MendSeparatorLineEnd(fileBytes);
     // Preview files of LF and CR mailboxes keep their line ends; the parser needs CR LF.
     if (!QByteArrayView(fileBytes).contains(QByteArrayView("\r\n", 2)))
         NormalizeLineEnds(fileBytes);
@@ -82,34 +90,33 @@ PreviewRenderer::PreviewRenderer(QByteArray fileBytes)
         m_page = RawTextPage(UnparsedText(data));
         return;
     }
+    // The HTML parts as they are, the other text parts escaped, in the email's order.
+    const std::vector<const CMimeBody*> parts = ShownTextParts(message);
+    QByteArray shown;
+    bool hasHtml = false;
+    bool hasText = false;
+    for (const CMimeBody* part : parts) {
+        const bool isHtml = ContentType(*part) == "text/html";
+        if (isHtml && !hasHtml)
+            m_pageLocation = FieldText(*part, "Content-Location");
+        shown += isHtml ? PartTextUtf8(*part) : PreBlock(PartTextUtf8(*part));
+        hasHtml = hasHtml || isHtml;
+        hasText = hasText || part->GetContentLength() > 0;
+    }
+    // Every other part may be a sub-resource of the page.
     std::list<CMimeBody*> leaves;
     message.GetBodyPartList(leaves);
-
-    const CMimeBody* html = nullptr;
-    QByteArray textBlocks;
-    bool hasText = false;
     for (const CMimeBody* leaf : leaves) {
-        const QByteArray type = PartContentType(*leaf);
-        const bool shown = IsShownTextPart(*leaf);
-        if (shown && type == "text/html" && !html) {
-            html = leaf;
-            continue;
-        }
-        if (shown && type != "text/html") {
-            textBlocks += PreBlock(PartTextUtf8(*leaf));
-            hasText = hasText || leaf->GetContentLength() > 0;
-        }
-        AddResource(type, PartContentBytes(*leaf), PartFieldBytes(*leaf, "Content-ID"),
-            PartFieldBytes(*leaf, "Content-Location"));
+        const QByteArray type = ContentType(*leaf);
+        if (type != "text/html" || std::find(parts.begin(), parts.end(), leaf) == parts.end())
+            AddResource(type, ContentBytes(*leaf), FieldText(*leaf, "Content-ID"), FieldText(*leaf, "Content-Location"));
     }
-    if (html) {
-        m_page = kUtf8Meta + PartTextUtf8(*html);
-        m_pageLocation = PartFieldBytes(*html, "Content-Location");
-    } else if (hasText) {
-        m_page = TextPage(textBlocks);
-    } else {
+    if (hasHtml)
+        m_page = kUtf8Meta + shown;
+    else if (hasText)
+        m_page = TextPage(shown);
+    else
         m_page = RawTextPage(UnparsedText(data));
-    }
 }
 
 void PreviewRenderer::AddResource(QByteArray contentType, QByteArray bytes, const QByteArray& contentId,

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-enum class ExportFormat { Eml, Html, Pdf, Rtf, Pst };
+enum class ExportFormat { Eml, Html, Pdf, Rtf, Msg, Pst };
 
 // What the person chose in the "Save output" dialog (or on the command line).
 struct ExportOptions {
@@ -20,7 +20,7 @@ struct ExportRequest {
     std::vector<int64_t> vecFileNumbers;
 };
 
-// ".eml", ".html", ".pdf" or ".rtf".
+// ".eml", ".html", ".pdf", ".rtf" or ".msg".
 QString ExportExtension(ExportFormat format);
-// "eml", "html", "pdf" or "rtf" as typed on a command line; nullopt for anything else.
+// "eml", "html", "pdf", "rtf" or "msg" as typed on a command line; nullopt for anything else.
 std::optional<ExportFormat> ExportFormatFromName(const QString& name);

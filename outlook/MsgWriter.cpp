@@ -4,6 +4,9 @@
 
 #include <gsf/gsf.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -25,6 +28,8 @@ constexpr std::uint32_t kObjectSize = 0xFFFFFFFF;
 constexpr guint8 kMessageClassId[16] = {0x0B, 0x0D, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
                                         0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
 const char kPropertyStream[] = "__properties_version1.0";
+// The most recipient and attachment storages an item file may hold.
+constexpr std::size_t kMaxRows = 2048;
 
 // Which object a property stream belongs to: its header differs.
 enum class Owner { TopMessage, EmbeddedMessage, Row };
@@ -44,22 +49,21 @@ std::string Hex8(std::uint32_t value)
 
 std::string Utf16Le(const std::u16string& text)
 {
-    std::string out;
-    out.reserve(text.size() * 2);
-    for (const char16_t c : text)
-        PutLittleEndian(out, c, 2);
+    std::string out(text.size() * 2, '\0');
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out.data(), text.data(), out.size());
+    } else {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            out[2 * i] = static_cast<char>(text[i] & 0xFF);
+            out[2 * i + 1] = static_cast<char>(text[i] >> 8);
+        }
+    }
     return out;
 }
 
 bool IsStreamed(PropType type)
 {
     return type == PropType::Unicode || type == PropType::Binary;
-}
-
-// The value as its own stream holds it.
-std::string StreamValue(const MapiProperty& p)
-{
-    return p.type == PropType::Unicode ? Utf16Le(p.text) : p.bytes;
 }
 
 std::size_t StreamSize(const MapiProperty& p)
@@ -153,7 +157,12 @@ public:
         if (!WriteStream(storage, kPropertyStream, PropertyStream(list, owner, recipients, attachments, hasEmbedded)))
             return false;
         for (const MapiProperty& p : list) {
-            if (IsStreamed(p.type) && !WriteStream(storage, SubstreamName(p.Tag()), StreamValue(p)))
+            if (!IsStreamed(p.type))
+                continue;
+            // Binary values are written from where they are: an attachment's bytes are not copied again.
+            const bool written = p.type == PropType::Unicode ? WriteStream(storage, SubstreamName(p.Tag()), Utf16Le(p.text))
+                                                             : WriteStream(storage, SubstreamName(p.Tag()), p.bytes);
+            if (!written)
                 return false;
         }
         return true;
@@ -161,10 +170,14 @@ public:
 
     static bool WriteMessage(GsfOutfile* storage, const OutlookMessage& message, Owner owner)
     {
-        if (!WriteProperties(storage, message.properties, owner, message.recipients.size(),
-                message.attachments.size(), false))
+        // Outlook opens no item with more rows than that; further recipients stay in the display and header
+        // texts, while attachments cannot be dropped unseen: the e-mail is refused.
+        const std::size_t recipients = std::min(message.recipients.size(), kMaxRows);
+        if (message.attachments.size() > kMaxRows)
             return false;
-        for (std::size_t i = 0; i < message.recipients.size(); ++i) {
+        if (!WriteProperties(storage, message.properties, owner, recipients, message.attachments.size(), false))
+            return false;
+        for (std::size_t i = 0; i < recipients; ++i) {
             const bool ok = WriteStorage(storage, "__recip_version1.0_#" + Hex8(std::uint32_t(i)), [&](GsfOutfile* s) {
                 return WriteProperties(s, message.recipients[i].properties, Owner::Row, 0, 0, false);
             });

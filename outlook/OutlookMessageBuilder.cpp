@@ -1,15 +1,15 @@
 #include "outlook/OutlookMessageBuilder.h"
 
-#include "display/AttachmentNames.h"
 #include "display/HeaderText.h"
 #include "display/LineEnds.h"
-#include "display/PartText.h"
+#include "display/ShownParts.h"
 #include "mime/MimeMessage.h"
 #include "outlook/MailAddress.h"
 #include "outlook/MailDate.h"
 #include "outlook/PropertyIds.h"
 
 #include <QMimeDatabase>
+#include <algorithm>
 #include <list>
 
 namespace outlook {
@@ -19,6 +19,18 @@ namespace {
 // Attached e-mails nested deeper than this are kept as .eml files instead of embedded messages.
 constexpr int kMaxEmbeddedDepth = 8;
 const QString kSmtp = QStringLiteral("SMTP");
+
+// The decoded header texts of one e-mail; 8-bit bytes are read in the charset its Content-Type names.
+class HeaderTexts {
+public:
+    explicit HeaderTexts(const CMimeHeader& header) : m_header(header), m_charset(DeclaredCharset(header)) {}
+    QString operator()(const char* name) const { return HeaderFieldText(m_header, name, m_charset); }
+    const QByteArray& Charset() const { return m_charset; }
+
+private:
+    const CMimeHeader& m_header;
+    QByteArray m_charset;
+};
 
 std::u16string U16(const QString& text)
 {
@@ -66,11 +78,11 @@ void AddSubject(PropertyList& list, const QString& subject)
     AddText(list, PidTagNormalizedSubject, subject.mid(prefix));
 }
 
-void AddSender(PropertyList& list, const CMimeHeader& header)
+void AddSender(PropertyList& list, const HeaderTexts& header)
 {
-    std::vector<MailAddress> from = ParseAddressList(HeaderFieldText(header, "From"));
+    std::vector<MailAddress> from = ParseAddressList(header("From"));
     if (from.empty())
-        from = ParseAddressList(HeaderFieldText(header, "Sender"));
+        from = ParseAddressList(header("Sender"));
     if (from.empty())
         return;
     const MailAddress& sender = from.front();
@@ -85,11 +97,11 @@ void AddSender(PropertyList& list, const CMimeHeader& header)
 }
 
 // The recipient rows of one address header and its display property ("A; B; C").
-void AddRecipients(OutlookMessage& message, const CMimeHeader& header, const char* field, std::int64_t type,
+void AddRecipients(OutlookMessage& message, const HeaderTexts& header, const char* field, std::int64_t type,
     std::uint16_t displayId)
 {
     QStringList shown;
-    for (const MailAddress& address : ParseAddressList(HeaderFieldText(header, field))) {
+    for (const MailAddress& address : ParseAddressList(header(field))) {
         OutlookRecipient row;
         AddInteger(row.properties, PidTagRowid, static_cast<std::int64_t>(message.recipients.size()));
         AddInteger(row.properties, PidTagRecipientType, type);
@@ -105,14 +117,14 @@ void AddRecipients(OutlookMessage& message, const CMimeHeader& header, const cha
     AddText(message.properties, displayId, shown.join(QStringLiteral("; ")));
 }
 
-void AddTimes(PropertyList& list, const CMimeHeader& header, std::int64_t fallbackFileTime)
+void AddTimes(PropertyList& list, const HeaderTexts& header, std::int64_t fallbackFileTime)
 {
-    const std::int64_t sent = FileTimeFromDateHeader(HeaderFieldText(header, "Date")).value_or(fallbackFileTime);
+    const std::int64_t sent = FileTimeFromDateHeader(header("Date")).value_or(fallbackFileTime);
     list.push_back(IntegerProperty(PidTagClientSubmitTime, PropType::Time, sent));
     list.push_back(IntegerProperty(PidTagMessageDeliveryTime, PropType::Time, sent));
 }
 
-void AddIdentifiers(PropertyList& list, const CMimeHeader& header)
+void AddIdentifiers(PropertyList& list, const HeaderTexts& header)
 {
     const std::pair<const char*, std::uint16_t> fields[] = {
         {"Message-ID", PidTagInternetMessageId},
@@ -120,7 +132,7 @@ void AddIdentifiers(PropertyList& list, const CMimeHeader& header)
         {"References", PidTagInternetReferences},
     };
     for (const auto& [name, id] : fields) {
-        const QString value = HeaderFieldText(header, name).simplified();
+        const QString value = header(name).simplified();
         if (!value.isEmpty())
             AddText(list, id, value);
     }
@@ -132,22 +144,20 @@ QString ExtensionOf(const QString& name)
     return dot <= 0 ? QString() : name.mid(dot);
 }
 
-// The name an attachment is saved under: its own, else one made from its media type.
-QString AttachmentName(const CMimeBody& part, const QByteArray& type, std::size_t number)
+// The name an attachment is saved under: the one the preview shows, else one made from its media type.
+QString AttachmentName(const CMimeBody& part, const QByteArray& type, std::size_t number, const QByteArray& charset)
 {
-    QString name = AttachmentNameOf(part);
-    if (name.isEmpty())
-        name = Utf8OrAnsiToWide(QByteArrayView(part.GetFilename()));
+    const QString name = AttachmentNameOf(part, charset);
     if (!name.isEmpty())
         return name;
     const QString suffix = QMimeDatabase().mimeTypeForName(QString::fromLatin1(type)).preferredSuffix();
-    name = QStringLiteral("attachment%1").arg(number + 1);
-    return suffix.isEmpty() ? name : name + u'.' + suffix;
+    const QString made = QStringLiteral("attachment%1").arg(number + 1);
+    return suffix.isEmpty() ? made : made + u'.' + suffix;
 }
 
 QByteArray ContentId(const CMimeBody& part)
 {
-    QByteArray id = PartFieldBytes(part, "Content-ID");
+    QByteArray id = QByteArray(part.GetFieldValue("Content-ID")).trimmed();
     if (id.startsWith('<') && id.endsWith('>'))
         id = id.sliced(1, id.size() - 2);
     return id;
@@ -161,11 +171,12 @@ std::string_view ContentView(const CMimeBody& part)
                              : std::string_view();
 }
 
-OutlookAttachment MakeAttachment(const CMimeBody& part, const QByteArray& type, const QByteArray& html,
+OutlookAttachment MakeAttachment(const CMimeBody& part, const QByteArray& html, const QByteArray& charset,
     std::size_t number, std::int64_t fallbackFileTime, int depth)
 {
     OutlookAttachment attachment;
     PropertyList& list = attachment.properties;
+    const QByteArray type = ContentType(part);
     AddInteger(list, PidTagAttachNumber, static_cast<std::int64_t>(number));
     AddInteger(list, PidTagObjectType, kObjectTypeAttachment);
     AddInteger(list, PidTagRenderingPosition, -1);
@@ -179,7 +190,7 @@ OutlookAttachment MakeAttachment(const CMimeBody& part, const QByteArray& type, 
         list.push_back(UnicodeProperty(PidTagDisplayName, subject ? subject->text : std::u16string()));
         return attachment;
     }
-    const QString name = AttachmentName(part, type, number);
+    const QString name = AttachmentName(part, type, number, charset);
     AddInteger(list, PidTagAttachMethod, kAttachByValue);
     AddText(list, PidTagDisplayName, name);
     AddText(list, PidTagAttachLongFilename, name);
@@ -198,37 +209,66 @@ OutlookAttachment MakeAttachment(const CMimeBody& part, const QByteArray& type, 
     return attachment;
 }
 
-// The bodies and attachments of a parsed e-mail: the first shown HTML leaf is the HTML body, the other
-// shown text leaves make the plain body, every other leaf is an attachment.
-void AddContent(OutlookMessage& message, CMimeMessage& mime, std::int64_t fallbackFileTime, int depth)
+bool Contains(const std::vector<const CMimeBody*>& parts, const CMimeBody* part)
 {
-    std::list<CMimeBody*> leaves;
-    mime.GetBodyPartList(leaves);
-    const CMimeBody* html = nullptr;
-    QByteArray plain;
-    std::vector<const CMimeBody*> attached;
-    for (const CMimeBody* leaf : leaves) {
-        if (!IsShownTextPart(*leaf)) {
-            attached.push_back(leaf);
-        } else if (PartContentType(*leaf) == "text/html") {
-            if (html)
-                attached.push_back(leaf);
-            else
-                html = leaf;
-        } else {
-            plain += (plain.isEmpty() ? QByteArray() : QByteArray("\r\n")) + PartTextUtf8(*leaf);
+    return std::find(parts.begin(), parts.end(), part) != parts.end();
+}
+
+// The plain-text alternatives the preview passed over for a richer one: Outlook keeps them as the plain body.
+void CollectPlainAlternatives(const CMimeBody& body, const std::vector<const CMimeBody*>& shown,
+    std::vector<const CMimeBody*>& plain)
+{
+    const bool alternative = ContentType(body) == "multipart/alternative";
+    for (const auto& child : body.GetParts()) {
+        if (alternative) {
+            for (const CMimeBody* part : ShownTextParts(*child)) {
+                if (ContentType(*part) == "text/plain" && !Contains(shown, part) && !Contains(plain, part))
+                    plain.push_back(part);
+            }
         }
+        CollectPlainAlternatives(*child, shown, plain);
     }
-    const QByteArray htmlBytes = html ? PartTextUtf8(*html) : QByteArray();
-    if (!plain.isEmpty() || !html)
-        message.properties.push_back(UnicodeProperty(PidTagBody, U16(plain)));
-    if (html) {
+}
+
+QByteArray JoinedText(const std::vector<const CMimeBody*>& parts)
+{
+    QByteArray text;
+    for (const CMimeBody* part : parts)
+        text += (text.isEmpty() ? QByteArray() : QByteArrayLiteral("\r\n")) + PartTextUtf8(*part);
+    return text;
+}
+
+// The bodies and attachments of a parsed e-mail. The parts the preview shows are the text: its first HTML
+// part the HTML body, its other parts (or, beside HTML, the plain alternatives) the plain body. Every other
+// leaf is an attachment.
+void AddContent(OutlookMessage& message, CMimeMessage& mime, const QByteArray& charset,
+    std::int64_t fallbackFileTime, int depth)
+{
+    const std::vector<const CMimeBody*> shown = ShownTextParts(mime);
+    const auto html = std::find_if(shown.begin(), shown.end(),
+        [](const CMimeBody* part) { return ContentType(*part) == "text/html"; });
+    std::vector<const CMimeBody*> plain;
+    for (const CMimeBody* part : shown) {
+        if (ContentType(*part) != "text/html")
+            plain.push_back(part);
+    }
+    if (plain.empty())
+        CollectPlainAlternatives(mime, shown, plain);
+    const QByteArray htmlBytes = html == shown.end() ? QByteArray() : PartTextUtf8(**html);
+    if (!plain.empty() || html == shown.end())
+        message.properties.push_back(UnicodeProperty(PidTagBody, U16(JoinedText(plain))));
+    if (html != shown.end()) {
         message.properties.push_back(BinaryProperty(PidTagHtml, htmlBytes.toStdString()));
         AddInteger(message.properties, PidTagInternetCodepage, kCodepageUtf8);
     }
-    for (const CMimeBody* part : attached) {
-        message.attachments.push_back(MakeAttachment(*part, PartContentType(*part), htmlBytes,
-            message.attachments.size(), fallbackFileTime, depth));
+    std::list<CMimeBody*> leaves;
+    mime.GetBodyPartList(leaves);
+    for (const CMimeBody* leaf : leaves) {
+        const bool text = (html != shown.end() && leaf == *html) || Contains(plain, leaf);
+        if (!text) {
+            message.attachments.push_back(
+                MakeAttachment(*leaf, htmlBytes, charset, message.attachments.size(), fallbackFileTime, depth));
+        }
     }
 }
 
@@ -254,18 +294,23 @@ OutlookMessage BuildMessage(std::string_view rawEmail, std::int64_t fallbackFile
     AddText(list, PidTagMessageClass, QStringLiteral("IPM.Note"));
     CMimeMessage mime;
     const bool parsed = mime.Load(data.constData(), data.size()) > 0;
-    AddSubject(list, HeaderFieldText(mime, "Subject"));
-    AddSender(list, mime);
-    AddTimes(list, mime, fallbackFileTime);
-    AddIdentifiers(list, mime);
+    const HeaderTexts header(mime);
+    AddSubject(list, header("Subject"));
+    AddSender(list, header);
+    AddTimes(list, header, fallbackFileTime);
+    AddIdentifiers(list, header);
     AddText(list, PidTagTransportMessageHeaders, Utf8OrAnsiToWide(HeaderBlock(data)));
-    AddRecipients(message, mime, "To", kRecipientTo, PidTagDisplayTo);
-    AddRecipients(message, mime, "Cc", kRecipientCc, PidTagDisplayCc);
-    AddRecipients(message, mime, "Bcc", kRecipientBcc, PidTagDisplayBcc);
-    if (parsed)
-        AddContent(message, mime, fallbackFileTime, depth);
-    else // what no parser reads is kept as the text of the message
+    AddRecipients(message, header, "To", kRecipientTo, PidTagDisplayTo);
+    AddRecipients(message, header, "Cc", kRecipientCc, PidTagDisplayCc);
+    AddRecipients(message, header, "Bcc", kRecipientBcc, PidTagDisplayBcc);
+    if (parsed) {
+        // The parts hold decoded copies by now; a mended copy of a large e-mail need not outlive the parse.
+        data = QByteArrayView();
+        normalised = QByteArray();
+        AddContent(message, mime, header.Charset(), fallbackFileTime, depth);
+    } else { // what no parser reads is kept as the text of the message
         list.push_back(UnicodeProperty(PidTagBody, U16(TextToUtf8(data.toByteArray(), QByteArray()))));
+    }
     const bool hasAttachments = !message.attachments.empty();
     AddInteger(list, PidTagMessageFlags, kMessageFlagRead | (hasAttachments ? kMessageFlagHasAttach : 0));
     AddBoolean(list, PidTagHasAttachments, hasAttachments);

@@ -30,12 +30,14 @@ void ExportGuiTest::DialogShowsTheTemplateControls()
     CScriptedPrompts prompts;
     CSaveOutputDlg dialog(prompts);
     QCOMPARE(dialog.size(), CDialogUnits(dialog.font()).Size(355, 184));
-    for (const int id : {1025, 1023, 1021, 1001})
+    for (const int id : {1023, 1021, 1001})
         QVERIFY2(dialog.Control(id) && !dialog.Control(id)->isEnabled(), qPrintable(QString::number(id)));
-    for (const int id : {1027, 1024, 1028, 1029, CSaveOutputDlg::kPdfOptionId, 1051, 1013, 1000, 1, 2})
+    for (const int id : {1027, 1024, 1025, 1028, 1029, CSaveOutputDlg::kPdfOptionId, 1051, 1013, 1000, 1, 2})
         QVERIFY2(dialog.Control(id) && dialog.Control(id)->isEnabled(), qPrintable(QString::number(id)));
     QVERIFY(static_cast<QAbstractButton*>(dialog.Control(1024))->isChecked());
     QCOMPARE(static_cast<QAbstractButton*>(dialog.Control(1028))->text(), QStringLiteral("Save as RTF"));
+    static_cast<QAbstractButton*>(dialog.Control(1025))->click();
+    QCOMPARE(dialog.Options().eFormat, ExportFormat::Msg);
 
     if (const QString folder = qEnvironmentVariable("ORLANDA_SCREENSHOTS"); !folder.isEmpty()) {
         QDir().mkpath(folder);

@@ -21,9 +21,10 @@ struct FormatOption {
     ExportFormat format;
 };
 
-constexpr std::array<FormatOption, 5> kFormatOptions{{
+constexpr std::array<FormatOption, 6> kFormatOptions{{
     {1027, ExportFormat::Pst},
     {1024, ExportFormat::Eml},
+    {1025, ExportFormat::Msg},
     {1029, ExportFormat::Html},
     {1028, ExportFormat::Rtf},
     {CSaveOutputDlg::kPdfOptionId, ExportFormat::Pdf},
@@ -60,7 +61,7 @@ CSaveOutputDlg::CSaveOutputDlg(IUserPrompts& prompts, QWidget* parent) : QDialog
             option->setEnabled(on);
     });
     for (const auto& [id, text, y, enabled] : {std::tuple{1024, "Save as EML", 20, true},
-             std::tuple{1025, "Save as MSG", 32, false}, std::tuple{1028, "Save as RTF", 44, true},
+             std::tuple{1025, "Save as MSG", 32, true}, std::tuple{1028, "Save as RTF", 44, true},
              std::tuple{1029, "Save as HTML", 56, true}, std::tuple{kPdfOptionId, "Save as PDF", 68, true}})
         group->addButton(AddOption(id, QString::fromLatin1(text), units.Rect(230, y, 100, 10), enabled), id);
     group->button(1024)->setChecked(true);

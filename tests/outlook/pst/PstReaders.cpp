@@ -73,11 +73,15 @@ std::vector<ReadBackEmail> ReadWithPffexport(const QString& pst, bool& failed)
     const QString top = target + QStringLiteral(".export/Top of Personal Folders/");
     QDirIterator it(target + QStringLiteral(".export"), {QStringLiteral("OutlookHeaders.txt")}, QDir::Files,
                     QDirIterator::Subdirectories);
+    std::map<QString, QStringList> attached; // by the folder of the message they are attached to
+    std::map<QString, std::size_t> byDir;
     while (it.hasNext()) {
         const QString messageDir = QFileInfo(it.next()).absolutePath();
-        if (messageDir.contains(QStringLiteral("/Attachments/")))
-            continue; // an attached message's own files
         const QString headers = QString::fromUtf8(ReadAll(messageDir + QStringLiteral("/OutlookHeaders.txt")));
+        if (messageDir.contains(QStringLiteral("/Attachments/"))) {
+            attached[messageDir.section(QStringLiteral("/Attachments/"), 0, 0)] << Field(headers, QStringLiteral("Subject"));
+            continue;
+        }
         ReadBackEmail email;
         email.folder = QFileInfo(messageDir).absolutePath().mid(top.size());
         email.subject = Field(headers, QStringLiteral("Subject"));
@@ -95,8 +99,12 @@ std::vector<ReadBackEmail> ReadWithPffexport(const QString& pst, bool& failed)
             // pffexport prefixes each file with its position: "1_name".
             email.attachments[QFileInfo(path).fileName().section(u'_', 1)] = Sha256(ReadAll(path));
         }
+        byDir[messageDir] = emails.size();
         emails.push_back(email);
     }
+    for (const auto& [dir, subjects] : attached)
+        if (byDir.count(dir))
+            emails[byDir[dir]].attachedSubjects = subjects;
     Sort(emails);
     return emails;
 }

@@ -13,6 +13,7 @@ struct ReadBackEmail {
     QStringList recipients;
     QString body;
     std::map<QString, QString> attachments; // file name -> SHA-256 (hex) of the bytes
+    QStringList attachedSubjects;           // of attached e-mails (pffexport only)
 };
 
 // The e-mails read back by libpff's pffexport and by libpst's readpst, each sorted by folder and subject;

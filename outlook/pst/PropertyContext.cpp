@@ -7,9 +7,9 @@
 
 namespace outlook::pst {
 
-std::string ValueBytes(const MapiProperty& p)
+std::string_view ValueBytes(const MapiProperty& p, std::string& out)
 {
-    std::string out;
+    out.clear();
     switch (p.type) {
     case PropType::Integer16:
         PutU16(out, std::uint16_t(p.integer));
@@ -33,8 +33,7 @@ std::string ValueBytes(const MapiProperty& p)
         break;
     case PropType::Binary:
     case PropType::Object:
-        out = p.bytes;
-        break;
+        return p.bytes;
     }
     return out;
 }
@@ -52,7 +51,8 @@ void BuildPropertyContext(LtpNode& node, const PropertyList& properties, const s
     for (const MapiProperty& p : properties) {
         if (p.id >= 0x8000 || p.type == PropType::Object || records.count(p.id))
             continue;
-        std::string bytes = ValueBytes(p);
+        std::string scratch;
+        const std::string_view bytes = ValueBytes(p, scratch);
         std::uint32_t value = 0;
         switch (p.type) {
         case PropType::Integer16:

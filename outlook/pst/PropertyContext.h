@@ -15,7 +15,8 @@ struct ObjectValue {
 // named-property map and are left out).
 void BuildPropertyContext(LtpNode& node, const PropertyList& properties, const std::vector<ObjectValue>& objects = {});
 
-// The bytes a value is stored as: Unicode text as UTF-16LE, integers little-endian in their width.
-std::string ValueBytes(const MapiProperty& property);
+// The bytes a value is stored as: Unicode text as UTF-16LE, integers little-endian in their width. Binary
+// values are viewed where they are (attachments can be large); the others are built in scratch.
+std::string_view ValueBytes(const MapiProperty& property, std::string& scratch);
 
 } // namespace outlook::pst

@@ -75,7 +75,8 @@ void TableContext::AddRow(std::uint32_t rowId, const PropertyList& values)
         auto it = std::find_if(values.begin(), values.end(), [&](const MapiProperty& p) { return p.Tag() == c.tag; });
         if (it == values.end())
             continue;
-        std::string bytes = ValueBytes(*it);
+        std::string scratch;
+        const std::string_view bytes = ValueBytes(*it, scratch);
         if (c.cb == 4 && (it->type == PropType::Unicode || it->type == PropType::Binary))
             SetU32(row, c.ib, m_node.Store(bytes));
         else

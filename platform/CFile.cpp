@@ -3,7 +3,6 @@
 #include "platform/NativePath.h"
 #include "platform/PlatformLog_p.h"
 
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>

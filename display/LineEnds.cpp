@@ -38,6 +38,8 @@ QByteArray InsertAround(const QByteArray& data, char mark, char extra, bool befo
 
 bool HasCrLfBeforeNul(QByteArrayView data)
 {
+    if (data.isEmpty()) // an empty array may have no buffer at all, which memchr must not see
+        return false;
     const char* begin = data.data();
     const void* nul = memchr(begin, '\0', size_t(data.size()));
     const char* end = nul ? static_cast<const char*>(nul) : begin + data.size();
@@ -64,7 +66,7 @@ LineEndFix LineEndFixOf(QByteArrayView data)
 {
     // A CR LF somewhere in the body of an email whose header ends its lines in LF must not run the header
     // lines together.
-    if (HasCrLfBeforeNul(data) && !FirstLineEndsInBareLf(data))
+    if (data.isEmpty() || (HasCrLfBeforeNul(data) && !FirstLineEndsInBareLf(data)))
         return LineEndFix::None;
     const char* begin = data.data();
     const char* end = begin + data.size();

@@ -32,7 +32,7 @@ QStringList ReadAttachmentNames(const QString& path)
 QStringList AttachmentNamesOf(QByteArray data)
 {
     bool inserted = false;
-    if (!HasCrLfBeforeNul(data))
+    if (LineEndFixOf(data) != LineEndFix::None)
         data = InsertCrBeforeBareLf(data, inserted);
     CMimeMessage message;
     message.LoadHeadersOnly(data.constData(), data.size());

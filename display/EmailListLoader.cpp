@@ -7,7 +7,6 @@
 #include "display/EmailSummary.h"
 #include "display/HeaderText.h"
 #include "display/ImmMarkers.h"
-#include "display/LineEnds.h"
 #include "jobs/ProcessGuard.h"
 #include "platform/TempFolder.h"
 #include "scan/ScannedFileEntry.h"
@@ -89,8 +88,6 @@ bool ReadEmailRow(MboxFileScanner& scanner, bool bIsImm, int64_t i, ListBuffers&
     try {
         if (!ReadEmailSlice(scanner, scanner.m_offsets[i], scanner.m_offsets[i + 1], buffers.email))
             return false;
-        if (!bIsImm)
-            MendSeparatorLineEnd(buffers.email);
         EmailSummary summary = bIsImm ? ReadImmSummary(scanner, buffers.email)
                                       : ReadMboxEmailSummary(buffers.email, buffers.headers);
         row.strTo = std::move(summary.strTo);

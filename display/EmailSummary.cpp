@@ -43,9 +43,7 @@ EmailSummary SummaryOf(QByteArrayView data, bool bIsImm, const QStringList& immA
 
 EmailSummary ReadEmailSummary(QByteArray& buffer, bool bIsImm, const QStringList& immAttachments)
 {
-    if (!bIsImm)
-        MendSeparatorLineEnd(buffer);
-    if (!HasCrLfBeforeNul(buffer))
+    if (LineEndFixOf(buffer) != LineEndFix::None)
         NormalizeLineEnds(buffer);
     return SummaryOf(buffer, bIsImm, immAttachments);
 }

@@ -77,9 +77,8 @@ bool OpensReference(char c)
 
 PreviewRenderer::PreviewRenderer(QByteArray fileBytes)
 {
-    MendSeparatorLineEnd(fileBytes);
     // Preview files of LF and CR mailboxes keep their line ends; the parser needs CR LF.
-    if (!QByteArrayView(fileBytes).contains(QByteArrayView("\r\n", 2)))
+    if (LineEndFixOf(fileBytes) != LineEndFix::None)
         NormalizeLineEnds(fileBytes);
     QByteArrayView data(fileBytes);
     if (data.startsWith("\r\n"))

@@ -22,6 +22,8 @@ bool RenderEmail(ExportFormat format, const ExportedEmail& email, IPdfPrinter* p
         return !content.isEmpty();
     case ExportFormat::Msg: // an Outlook item is written into its file by WriteMsgDocument
         return false;
+    case ExportFormat::Pst: // one file for many e-mails, written by its own run
+        break;
     }
     return false;
 }

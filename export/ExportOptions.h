@@ -4,13 +4,14 @@
 #include <optional>
 #include <vector>
 
-enum class ExportFormat { Eml, Html, Pdf, Rtf, Msg };
+enum class ExportFormat { Eml, Html, Pdf, Rtf, Msg, Pst };
 
 // What the person chose in the "Save output" dialog (or on the command line).
 struct ExportOptions {
     ExportFormat eFormat = ExportFormat::Eml;
     QString strFolder;
     bool bHierarchy = false; // one folder per mailbox file below strFolder
+    bool bSinglePst = false; // PST: one file for all mailbox files instead of one each
 };
 
 // One export run: the options and the 1-based numbers of the scanned files to export, in file order.

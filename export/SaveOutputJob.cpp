@@ -6,6 +6,7 @@
 #include "export/ExportLog_p.h"
 #include "export/ExportedEmail.h"
 #include "export/MsgDocument.h"
+#include "export/PstExportRun.h"
 #include "export/SafeFileName.h"
 #include "export/UniqueFile.h"
 #include "jobs/ProcessGuard.h"
@@ -40,13 +41,7 @@ public:
                 ExportFile(m_ctx.frame.m_vecScannedFiles[number - 1]);
         }
         CloseIndex();
-        if (Stopped())
-            m_ctx.ui.OutputLine(QStringLiteral("Saving has been stopped."));
-        const QString done = QStringLiteral("%1 emails have been saved to %2.").arg(m_nWritten).arg(m_options.strFolder);
-        m_ctx.ui.OutputLine(done);
-        m_ctx.ui.ShowProgressBar(false);
-        m_ctx.app.g_bProcessRunning.Release();
-        m_ctx.ui.MessageBox(done);
+        ReportExportEnd(m_ctx, m_nWritten, m_options.strFolder);
         return m_nWritten;
     }
 
@@ -172,5 +167,18 @@ std::optional<ExportRequest> OnSaveOutput(JobContext& ctx, const AskExportOption
 
 int64_t SaveOutputThread(JobContext& ctx, const ExportRequest& request, IPdfPrinter* pdf)
 {
+    if (request.options.eFormat == ExportFormat::Pst)
+        return SavePstOutput(ctx, request);
     return CExportRun(ctx, request, pdf).Run();
+}
+
+void ReportExportEnd(JobContext& ctx, int64_t written, const QString& folder)
+{
+    if (!ctx.app.g_bProcessRunning.IsRunning())
+        ctx.ui.OutputLine(QStringLiteral("Saving has been stopped."));
+    const QString done = QStringLiteral("%1 emails have been saved to %2.").arg(written).arg(folder);
+    ctx.ui.OutputLine(done);
+    ctx.ui.ShowProgressBar(false);
+    ctx.app.g_bProcessRunning.Release();
+    ctx.ui.MessageBox(done);
 }

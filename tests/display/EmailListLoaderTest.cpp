@@ -159,16 +159,18 @@ TEST(EmailListLoader, MarksAttachmentsFromNamesAndDisposition)
     EXPECT_TRUE(rows[2].bHasAttachment);
 }
 
-// Several exporters end the separator line with LF and the email with CR LF.
-TEST(EmailListLoader, ReadsTheFirstHeaderAfterAnLfSeparatorLine)
+// Several exporters end the separator line with LF and the email with CR LF; some emails end their header
+// lines with LF and a body line with CR LF.
+TEST(EmailListLoader, ReadsTheFirstHeaderWhateverTheMixOfLineEnds)
 {
     DisplayFixture f;
     const QByteArray email = "To: Ann <ann@x>\r\nFrom: Bob <bob@x>\r\nSubject: Hi\r\n\r\nbody\r\n";
-    f.AddMailbox(QStringLiteral("mixed.mbox"), "From a@x Mon Jan  1 10:00:00 2024\n" + email + "\r\n"
-                                                  "From b@x Mon Jan  1 10:00:00 2024\n" + email);
+    const QByteArray separator = "From a@x Mon Jan  1 10:00:00 2024\n";
+    f.AddMailbox(QStringLiteral("mixed.mbox"), separator + email + "\r\n" + separator + email + "\r\n" + separator
+                                                  + "To: Ann <ann@x>\nFrom: Bob <bob@x>\n\nbody\r\n");
     f.ListFolder();
     const std::vector<EmailRow> rows = f.ui.Rows();
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 3u);
     for (const EmailRow& row : rows) {
         EXPECT_EQ(row.strTo, QStringLiteral("Ann <ann@x>"));
         EXPECT_EQ(row.strFrom, QStringLiteral("Bob <bob@x>"));

@@ -1,6 +1,7 @@
 #include "scan/ScanJob.h"
 
 #include "platform/TempFolder.h"
+#include "scan/JobTempFolder.h"
 #include "scan/ProcessGuard.h"
 #include "scan/ScannedFiles.h"
 #include "scan/StatusTime.h"
@@ -44,6 +45,8 @@ void ScanOneFile(JobContext& ctx, const QString& path)
         scanner.ScanMimeVersion(path);
     else
         scanner.ScanFromLines();
+    if (scanner.m_bCutShort)
+        Status(ctx, path + QStringLiteral(" changed or could not be read completely during the scan."));
     const uint64_t count = MessageCount(scanner.m_offsets);
     Status(ctx, QStringLiteral("Total number of emails found: (%1)").arg(count));
     InsertFolderItem(ctx, fileItem, path, count);
@@ -63,7 +66,7 @@ void CancelOpenCommand(JobContext& ctx) { ctx.app.g_bProcessRunning = 0; }
 
 void StartScanFiles(JobContext& ctx)
 {
-    EmptyFolder(GetTempFolder(ctx.app.m_strTempPath));
+    EmptyFolder(JobTempFolder(ctx));
     const QString selected = SelectedPath(ctx.app);
     ResetWindow(ctx);
     ctx.ui.SetCaptionText(selected);

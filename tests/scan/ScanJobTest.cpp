@@ -5,6 +5,7 @@
 #include "tests/support/TempFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <future>
 #include <gtest/gtest.h>
@@ -65,6 +66,21 @@ TEST(ScanJob, OneFileRunLogsTreeAndEntry)
     EXPECT_EQ(job.app.g_bProcessRunning, 0);
     EXPECT_TRUE(job.app.m_vecMboxFiles.isEmpty());
     EXPECT_EQ(job.app.m_strCurrentFile, path);
+}
+
+TEST(ScanJob, AFileCutShortDuringItsScanIsReported)
+{
+    Job job;
+    QByteArray big;
+    for (int i = 0; i < 60000; ++i)
+        big += "From someone\nSubject: s\n\nbody line\n";
+    const QString path = job.files.WriteFile("big", big);
+    job.ui.onCall = [&](const QString& call) {
+        if (call == "ProgressPos 1")
+            QFile::resize(path, 100);
+    };
+    job.Run({path});
+    EXPECT_TRUE(job.ui.OutputLines().contains(path + " changed or could not be read completely during the scan."));
 }
 
 TEST(ScanJob, StopDuringTheFirstOfTwoFilesKeepsItsMessagesAndSkipsTheSecond)

@@ -13,15 +13,7 @@ ConsoleFrame::ConsoleFrame() : m_terminal(::isatty(STDERR_FILENO) == 1) {}
 HTreeItem ConsoleFrame::FolderItem(size_t index) const
 {
     std::lock_guard lock(m_mutex);
-    size_t root = 0;
-    HTreeItem fileItem = kNoTreeItem;
-    for (size_t i = 0; i < m_tree.size() && fileItem == kNoTreeItem; ++i)
-        if (m_tree[i].parent == kNoTreeItem && root++ == index)
-            fileItem = HTreeItem(i + 1);
-    for (size_t i = 0; i < m_tree.size(); ++i)
-        if (fileItem != kNoTreeItem && m_tree[i].parent == fileItem)
-            return HTreeItem(i + 1);
-    return kNoTreeItem;
+    return index < m_roots.size() ? m_tree[m_roots[index] - 1].firstChild : kNoTreeItem;
 }
 
 void ConsoleFrame::ProgressRange(int64_t, int64_t upper)
@@ -64,7 +56,12 @@ HTreeItem ConsoleFrame::TreeInsertItem(HTreeItem parent, const QString& text, in
 {
     std::lock_guard lock(m_mutex);
     m_tree.push_back({parent, text});
-    return HTreeItem(m_tree.size());
+    const HTreeItem item = HTreeItem(m_tree.size());
+    if (parent == kNoTreeItem)
+        m_roots.push_back(item);
+    else if (Find(parent) && m_tree[parent - 1].firstChild == kNoTreeItem)
+        m_tree[parent - 1].firstChild = item;
+    return item;
 }
 
 void ConsoleFrame::TreeSetItemData(HTreeItem item, int64_t data)
@@ -85,6 +82,7 @@ void ConsoleFrame::TreeDeleteAllItems()
 {
     std::lock_guard lock(m_mutex);
     m_tree.clear();
+    m_roots.clear();
 }
 
 HTreeItem ConsoleFrame::TreeGetParent(HTreeItem item)

@@ -16,6 +16,7 @@ public:
         QString text;
         int64_t data = 0;
         bool checked = false;
+        HTreeItem firstChild = kNoTreeItem;
     };
 
     ConsoleFrame();
@@ -76,6 +77,7 @@ private:
     int64_t m_pos = 0;
     QString m_chosenFile;
     std::vector<TreeItem> m_tree; // handle = index + 1
+    std::vector<HTreeItem> m_roots; // the root items in order, so that a file's folder item is found at once
     std::vector<EmailRow> m_rows;
     PreviewHeaders m_headers;
     QStringList m_attachmentRows;

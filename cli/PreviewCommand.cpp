@@ -3,6 +3,7 @@
 #include "cli/OutputPath.h"
 
 #include "display/MailPreviewBuilder.h"
+#include "scan/ScannedFileEntry.h"
 
 #include <QFile>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "scan/JobTempFolder.h"
+#include "jobs/JobTempFolder.h"
 
 #include "platform/TempFolder.h"
 

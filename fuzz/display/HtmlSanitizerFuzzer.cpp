@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         for (const auto& [name, value] : t.attributes) {
             const bool resource = name == "src" || name == "background";
-            if (name.startsWith("on") || (resource && value != "part:1" && !value.startsWith("data:image/")))
+            if (name.startsWith("on") || (resource && value != "part:1" && !value.toLower().startsWith("data:image/")))
                 std::abort();
         }
     }

@@ -68,13 +68,19 @@ TEST(ScanJob, OneFileRunLogsTreeAndEntry)
     EXPECT_EQ(job.app.m_strCurrentFile, path);
 }
 
-TEST(ScanJob, AFileCutShortDuringItsScanIsReported)
+// A mailbox of several read blocks, so that the scan is still running when its bar first moves.
+QByteArray BigMailbox()
 {
-    Job job;
     QByteArray big;
     for (int i = 0; i < 60000; ++i)
         big += "From someone\nSubject: s\n\nbody line\n";
-    const QString path = job.files.WriteFile("big", big);
+    return big;
+}
+
+TEST(ScanJob, AFileCutShortDuringItsScanIsReported)
+{
+    Job job;
+    const QString path = job.files.WriteFile("big", BigMailbox());
     job.ui.onCall = [&](const QString& call) {
         if (call == "ProgressPos 1")
             QFile::resize(path, 100);
@@ -86,9 +92,7 @@ TEST(ScanJob, AFileCutShortDuringItsScanIsReported)
 TEST(ScanJob, StopDuringTheFirstOfTwoFilesKeepsItsMessagesAndSkipsTheSecond)
 {
     Job job;
-    QByteArray big;
-    for (int i = 0; i < 60000; ++i)
-        big += "From someone\nSubject: s\n\nbody line\n";
+    const QByteArray big = BigMailbox();
     const QString first = job.files.WriteFile("big", big);
     const QString second = job.files.WriteFile("small", "From a\n");
     job.ui.QueueAnswer(true);

@@ -8,14 +8,12 @@ namespace {
 constexpr int kBarWidth = 40;
 } // namespace
 
-// The tree checks as the window's does.
-ConsoleFrame::ConsoleFrame() : m_terminal(::isatty(STDERR_FILENO) == 1) { m_tree.m_bSmartCheck = true; }
+ConsoleFrame::ConsoleFrame() : m_terminal(::isatty(STDERR_FILENO) == 1) {}
 
 HTreeItem ConsoleFrame::FolderItem(size_t index) const
 {
-    std::lock_guard lock(m_mutex);
     // By row, not by a copy of the children: printing a scan of n files stays linear.
-    return m_tree.Child(m_tree.Child(kNoTreeItem, index), 0);
+    return ReadTree([index](const MailboxTreeModel& tree) { return tree.Child(tree.Child(kNoTreeItem, index), 0); });
 }
 
 void ConsoleFrame::ProgressRange(int64_t, int64_t upper)
@@ -54,59 +52,6 @@ void ConsoleFrame::ShowProgressBar(bool show)
         ClearBar();
 }
 
-HTreeItem ConsoleFrame::TreeInsertItem(HTreeItem parent, const QString& text, int, int)
-{
-    std::lock_guard lock(m_mutex);
-    return m_tree.InsertItem(parent, text, 0, 0);
-}
-
-void ConsoleFrame::TreeSetItemData(HTreeItem item, int64_t data)
-{
-    std::lock_guard lock(m_mutex);
-    m_tree.SetItemData(item, data);
-}
-
-void ConsoleFrame::TreeSetCheck(HTreeItem item, bool checked)
-{
-    std::lock_guard lock(m_mutex);
-    m_tree.SetCheck(item, checked);
-}
-
-void ConsoleFrame::TreeDeleteAllItems()
-{
-    std::lock_guard lock(m_mutex);
-    m_tree.Clear();
-}
-
-HTreeItem ConsoleFrame::TreeGetParent(HTreeItem item)
-{
-    std::lock_guard lock(m_mutex);
-    return m_tree.Parent(item);
-}
-
-QString ConsoleFrame::TreeGetItemText(HTreeItem item)
-{
-    std::lock_guard lock(m_mutex);
-    return m_tree.Text(item);
-}
-
-int64_t ConsoleFrame::TreeGetItemData(HTreeItem item)
-{
-    std::lock_guard lock(m_mutex);
-    return m_tree.ItemData(item);
-}
-
-std::vector<int64_t> ConsoleFrame::CheckedFileNumbers()
-{
-    std::lock_guard lock(m_mutex);
-    return m_tree.CheckedFileNumbers();
-}
-
-bool ConsoleFrame::TreeHasItems()
-{
-    std::lock_guard lock(m_mutex);
-    return m_tree.Count() > 0;
-}
 
 void ConsoleFrame::ListAppendRows(const std::vector<EmailRow>& rows)
 {

@@ -1,6 +1,7 @@
 #include "display/EmailListLoader.h"
 
 #include "display/BlankPreviewPage.h"
+#include "display/DisplayLog_p.h"
 #include "display/EmailRow.h"
 #include "display/EmailSlice.h"
 #include "display/EmailSummary.h"
@@ -109,6 +110,7 @@ bool ReadEmailRow(MboxFileScanner& scanner, bool bIsImm, int64_t i, ListBuffers&
         row.nItemData = i;
         return true;
     } catch (const std::bad_alloc&) {
+        qCWarning(lcDisplay) << "email" << i << "too large to list";
         scanner.m_vecImmAttachments.clear();
         return false;
     }
@@ -163,7 +165,7 @@ bool OnShowFolderMails(JobContext& ctx, HTreeItem item)
     ctx.frame.m_strPreviewFile.clear();
     ctx.frame.m_strPreviewFile = CreateBlankPreviewPage(temp);
     ctx.ui.NavigatePreview(ctx.frame.m_strPreviewFile);
-    ctx.ui.ShowPane(0);
+    ctx.ui.ShowPane(kLogViewerTab);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "display/AttachmentNames.h"
 #include "display/BlankPreviewPage.h"
+#include "display/DisplayLog_p.h"
 #include "display/EmailSlice.h"
 #include "display/EmailSummary.h"
 #include "display/ForceHtmlContentType.h"
@@ -99,13 +100,14 @@ int ShowMailPreviewThread(JobContext& ctx)
     const QString temp = JobTempFolder(ctx);
     ctx.frame.m_strPreviewFile = CreateBlankPreviewPage(temp);
     ctx.ui.NavigatePreview(ctx.frame.m_strPreviewFile);
-    ctx.ui.ShowPane(1);
+    ctx.ui.ShowPane(kFileViewerTab);
     ctx.ui.RepaintPreview();
     EmptyFolder(temp);
     if (scanner) {
         try {
             BuildPreview(ctx, temp, *scanner, i);
         } catch (const std::bad_alloc&) {
+            qCWarning(lcDisplay) << "email" << i << "too large to preview";
             scanner->m_vecImmAttachments.clear();
         }
     }

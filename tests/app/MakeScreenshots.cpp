@@ -2,7 +2,7 @@
 // folder given on the command line (run under a real X server such as Xvfb).
 #include "app/CMainFrame.h"
 #include "app/CTeldoraNimbrelProjApp.h"
-#include "platform/ScriptedPrompts.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "ui/controls/CCheckTreeCtrl.h"
 #include "ui/controls/PreviewScheme.h"
 #include "ui/dialogs/CTeldoraAboutDlg.h"
@@ -38,8 +38,8 @@ int main(int argc, char** argv)
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     CScriptedPrompts prompts;
-    CTeldoraNimbrelProjApp app(&prompts);
-    if (!app.InitInstance())
+    CTeldoraNimbrelProjApp app(prompts);
+    if (app.InitInstance() != StartResult::Started)
         return 1;
     CMainFrame& frame = *app.MainFrame();
     bool ok = Shoot(out, "splash.png", 900);

@@ -8,7 +8,7 @@
 #include "app/CRibbonStatusBarCls.h"
 #include "app/CTeldoraNimbrelProjApp.h"
 #include "app/FrameCommands.h"
-#include "platform/ScriptedPrompts.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "ui/controls/CCheckTreeCtrl.h"
 #include "ui/controls/CTeldoraListCtrl.h"
 #include "ui/controls/CTeldoraStaticViewer.h"
@@ -155,8 +155,8 @@ void WindowFlowTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_prompts = std::make_unique<CScriptedPrompts>();
-    m_app = std::make_unique<CTeldoraNimbrelProjApp>(m_prompts.get());
-    QVERIFY(m_app->InitInstance());
+    m_app = std::make_unique<CTeldoraNimbrelProjApp>(*m_prompts);
+    QVERIFY(m_app->InitInstance() == StartResult::Started);
     Frame().SetExitProcess([](int) {});
     QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
     m_lastLoaded.clear();

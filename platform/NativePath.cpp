@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr char16_t kFirstKeptByte = 0xDC80;
@@ -70,4 +72,16 @@ QString ReadablePath(QString path)
             path[i] = QChar::ReplacementCharacter;
     }
     return path;
+}
+
+bool PathExists(const QString& path)
+{
+    struct stat info {};
+    return ::stat(NativePath(path).constData(), &info) == 0;
+}
+
+bool PathIsFolder(const QString& path)
+{
+    struct stat info {};
+    return ::stat(NativePath(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }

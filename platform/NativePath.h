@@ -11,3 +11,7 @@ QByteArray NativePath(const QString& path);
 
 // The path as a person reads it: each kept byte shown as U+FFFD.
 QString ReadablePath(QString path);
+
+// Whether the file a path text names exists, and whether it is a folder (links followed).
+bool PathExists(const QString& path);
+bool PathIsFolder(const QString& path);

@@ -2,8 +2,6 @@
 
 #include "platform/NativePath.h"
 
-#include <QFileInfo>
-
 namespace {
 constexpr int kFolderImage = 0;
 } // namespace
@@ -29,7 +27,7 @@ MboxFileScanner& AddScannedFile(JobContext& ctx, const QString& path)
     if (ctx.frame.m_bCurIsImm) {
         scanner->m_strAttachmentsFolder = path.left(qMax<qsizetype>(path.lastIndexOf(u'/'), 0))
             + QStringLiteral("/Attachments/");
-        ctx.frame.m_bCurHasAttachments = QFileInfo(scanner->m_strAttachmentsFolder).isDir();
+        ctx.frame.m_bCurHasAttachments = PathIsFolder(scanner->m_strAttachmentsFolder);
     }
     MboxFileScanner& added = *scanner;
     ctx.frame.m_vecScannedFiles.push_back(

@@ -1,10 +1,15 @@
 #include "ui/dialogs/CFolderWalk.h"
 
+#include "platform/CFile.h"
+#include "platform/NativePath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -99,6 +104,30 @@ private slots:
         QCOMPARE(Walk(m_dir.path(), running, 3).size(), 3);
         std::atomic<int> stopped{0};
         QVERIFY(Walk(m_dir.path(), stopped).isEmpty());
+    }
+
+    // A Latin-1 byte in a folder's and a file's name: the walk reaches the file, its path opens it, and the
+    // name a person reads shows the byte as the replacement character.
+    void namesThatAreNotUtf8KeepTheirBytes()
+    {
+        QTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(dir.path()) + "/caf\xe9";
+        const QByteArray file = folder + "/r\xe9sum\xe9.mbox";
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "From a\n", 7), ssize_t{7});
+        ::close(fd);
+
+        std::atomic<int> running{1};
+        const QStringList found = Walk(dir.path(), running);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(NativePath(found[0]), file);
+        CFile opened;
+        QVERIFY(opened.Open(found[0]));
+        QCOMPARE(opened.GetLength(), uint64_t{7});
+        QCOMPARE(ReadablePath(found[0]), dir.path() + QString::fromUtf8("/caf\uFFFD/r\uFFFDsum\uFFFD.mbox"));
+        QVERIFY(PathExists(found[0]) && !PathIsFolder(found[0]));
     }
 
     void missingOrFileRootReportsNothing()

@@ -1,4 +1,5 @@
 #include "tests/support/ScriptedPrompts.h"
+#include "platform/NativePath.h"
 #include "platform/TempFolder.h"
 #include "jobs/JobContext.h"
 #include "ui/dialogs/CSelectFilesDlg.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -215,6 +217,30 @@ private slots:
         other.Search(empty.path());
         QVERIFY(other.Rows().isEmpty());
         QCOMPARE(other.Status(), QString()); // the search form of the status line
+    }
+
+    // A name holding a Latin-1 byte: found by the search and kept by Add Files, shown with the replacement
+    // character, handed over with its bytes.
+    void namesThatAreNotUtf8AreListedReadableAndHandedOverAsBytes()
+    {
+        QTemporaryDir tree;
+        const QByteArray native = QFile::encodeName(tree.path()) + "/caf\xe9.mbox";
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        const QString shown = tree.path() + QString::fromUtf8("/caf\uFFFD.mbox");
+
+        Harness searched;
+        searched.Search(tree.path());
+        QCOMPARE(searched.Rows(), QStringList{shown});
+
+        Harness added;
+        added.AddFiles({PathFromNative(native)});
+        QCOMPARE(added.Rows(), QStringList{shown});
+        QVERIFY(added.prompts.Shown().isEmpty());
+        added.Click("OK");
+        QCOMPARE(added.app.m_vecMboxFiles.size(), 1);
+        QCOMPARE(NativePath(added.app.m_vecMboxFiles[0]), native);
     }
 
     void guardsAndStopWhileSearching()

@@ -1,6 +1,7 @@
 #include "scan/ScanJob.h"
 #include "scan/ScannedFiles.h"
 #include "jobs/StatusTime.h"
+#include "platform/NativePath.h"
 #include "tests/support/RecordingFrame.h"
 #include "tests/support/TempFiles.h"
 
@@ -8,7 +9,10 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <future>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -138,6 +142,28 @@ TEST(ScanJob, ClassifiesFilesAndKeepsOnesThatCannotBeOpened)
     EXPECT_FALSE(entries[3].bIsImm);
     EXPECT_EQ(job.ui.Item(job.FolderItems(3).at(0)).text, "c.IMM(2)");
     EXPECT_EQ(job.FileItem(3).data, 4);
+}
+
+// The Attachments folder is looked for beside the file's own bytes, not beside a name with U+FFFD in it.
+TEST(ScanJob, FindsAttachmentsBesideAnImmWhoseFolderNameIsNotUtf8)
+{
+    Job job;
+    const QByteArray folder = QFile::encodeName(job.files.Folder()) + "/caf\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    ASSERT_EQ(::mkdir((folder + "/Attachments").constData(), 0700), 0);
+    const QString imm = PathFromNative(folder + "/old\xe9.imm");
+    const int fd = ::open(NativePath(imm).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    const QByteArray bytes = "MIME-Version: 1.0\nTo: a\n";
+    ASSERT_EQ(::write(fd, bytes.constData(), bytes.size()), ssize_t(bytes.size()));
+    ::close(fd);
+    job.Run({imm});
+
+    const auto& entries = job.frame.m_vecScannedFiles;
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_TRUE(entries[0].bIsImm && entries[0].bHasAttachments);
+    EXPECT_EQ(NativePath(entries[0].pScanner->m_strAttachmentsFolder), folder + "/Attachments/");
+    EXPECT_EQ(job.ui.Item(job.FolderItems(0).at(0)).text, QString::fromUtf8("old\uFFFD.imm(1)"));
 }
 
 TEST(ScanJob, OpenIsRefusedWhileAJobRunsOrItsWorkerIsFinishing)

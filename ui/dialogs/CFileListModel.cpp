@@ -1,5 +1,7 @@
 #include "ui/dialogs/CFileListModel.h"
 
+#include "platform/NativePath.h"
+
 #include <algorithm>
 
 namespace {
@@ -40,7 +42,7 @@ QVariant CFileListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return row.strPath;
+        return ReadablePath(row.strPath);
     case Qt::DecorationRole:
         return row.bWithIcon ? QVariant(m_fileIcon) : QVariant();
     default:

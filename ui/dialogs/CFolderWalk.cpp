@@ -1,17 +1,23 @@
 #include "ui/dialogs/CFolderWalk.h"
 
-#include <QDirIterator>
-#include <QFile>
+#include "platform/CFolderReader.h"
+#include "platform/NativePath.h"
 
 #include <memory>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
 
-std::unique_ptr<QDirIterator> ListFolder(const QString& folder)
+struct OpenFolder {
+    std::unique_ptr<CFolderReader> reader;
+    QByteArray prefix; // the folder's path and a slash
+};
+
+QByteArray Prefix(QByteArray folder)
 {
-    return std::make_unique<QDirIterator>(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (!folder.endsWith('/'))
+        folder += '/';
+    return folder;
 }
 
 } // namespace
@@ -23,30 +29,35 @@ CFolderWalk::CFolderWalk(const std::atomic<int>& running, FileSink onFile)
 
 void CFolderWalk::Walk(const QString& root)
 {
-    if (!Enter(root))
+    const QByteArray native = NativePath(root);
+    auto top = std::make_unique<CFolderReader>(native);
+    if (!Enter(*top))
         return;
     // An explicit stack instead of recursion: a hostile tree may be nested deeper than the thread's stack.
-    std::vector<std::unique_ptr<QDirIterator>> open;
-    open.push_back(ListFolder(root));
+    std::vector<OpenFolder> open;
+    open.push_back({std::move(top), Prefix(native)});
+    CFolderReader::Entry entry;
     while (!open.empty() && m_running.load(std::memory_order_relaxed)) {
-        QDirIterator& folder = *open.back();
-        if (!folder.hasNext()) {
+        OpenFolder& folder = open.back();
+        if (!folder.reader->Next(entry)) {
             open.pop_back();
             continue;
         }
-        const QFileInfo entry = folder.nextFileInfo();
-        if (!entry.isDir())
-            m_onFile(entry.filePath());
-        else if (Enter(entry.filePath()))
-            open.push_back(ListFolder(entry.filePath()));
+        const QByteArray path = folder.prefix + entry.name;
+        if (!entry.isFolder) {
+            m_onFile(PathFromNative(path));
+            continue;
+        }
+        auto inner = std::make_unique<CFolderReader>(*folder.reader, entry.name);
+        if (Enter(*inner))
+            open.push_back({std::move(inner), path + '/'});
     }
 }
 
-// True when the folder (the target, for a link) has not been visited yet; it is marked visited.
-bool CFolderWalk::Enter(const QString& folder)
+// True when the folder (the target, for a link) is open and has not been visited yet; it is marked visited.
+bool CFolderWalk::Enter(const CFolderReader& folder)
 {
-    struct stat info {};
-    if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
+    if (!folder.IsOpen())
         return false;
-    return m_visited.emplace(info.st_dev, info.st_ino).second;
+    return m_visited.emplace(folder.Identity().st_dev, folder.Identity().st_ino).second;
 }

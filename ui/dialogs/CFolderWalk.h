@@ -7,10 +7,12 @@
 #include <sys/types.h>
 #include <utility>
 
+class CFolderReader;
+
 // Reports every non-folder entry below a folder, at every depth, hidden ones included, depth first in the
 // order the folder lists them. A symbolic link to a folder is followed unless that folder was already
 // visited (by device and inode), so link cycles end and each file is reported once.
-// The walk ends at the next entry once the running flag is 0.
+// Paths keep the names' bytes (see NativePath). The walk ends at the next entry once the running flag is 0.
 class CFolderWalk {
 public:
     using FileSink = std::function<void(const QString& path)>;
@@ -20,7 +22,7 @@ public:
     void Walk(const QString& root);
 
 private:
-    bool Enter(const QString& folder);
+    bool Enter(const CFolderReader& folder);
 
     const std::atomic<int>& m_running;
     FileSink m_onFile;

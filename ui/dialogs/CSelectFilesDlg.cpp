@@ -1,5 +1,6 @@
 #include "ui/dialogs/CSelectFilesDlg.h"
 
+#include "platform/NativePath.h"
 #include "platform/TempFolder.h"
 #include "platform/UserPrompts.h"
 #include "jobs/JobContext.h"
@@ -177,7 +178,7 @@ void CSelectFilesDlg::OnAddFiles()
         for (const QString& path : picked) {
             if (!m_bRunning.load(std::memory_order_relaxed))
                 break;
-            out.Add({path, QFileInfo::exists(path)});
+            out.Add({path, PathExists(path)});
         }
     });
 }
@@ -196,7 +197,7 @@ void CSelectFilesDlg::OnSearchFile()
     m_pProgress->show();
     m_searchTimer.start();
     const QString root = picked.trimmed();
-    if (!QFileInfo(root).isDir()) {
+    if (!PathIsFolder(root)) {
         ShowIdle();
         return;
     }

@@ -13,6 +13,7 @@
 #include "persist/SnapshotCommands.h"
 #include "platform/AppTitle.h"
 #include "platform/DesktopFolder.h"
+#include "platform/OpenAddress.h"
 #include "platform/TempFolder.h"
 #include "scan/ProcessGuard.h"
 #include "scan/ScanJob.h"
@@ -147,7 +148,7 @@ void CMainFrame::BuildStatusBar()
 {
     m_pStatusBar = new CRibbonStatusBarCls(this);
     connect(m_pStatusBar, &CRibbonStatusBarCls::linkActivated, this,
-        [this](const QString& address) { m_pPrompts->OpenUrl(address); });
+        [this](const QString& address) { OpenAddress(*m_pPrompts, address); });
     setStatusBar(m_pStatusBar);
 }
 
@@ -513,7 +514,7 @@ void CMainFrame::OnHelp()
     if (RefuseWhileBusy())
         return;
     if (const QString page = HowItWorksPageUrl(); !page.isEmpty())
-        m_pPrompts->OpenUrl(page);
+        OpenAddress(*m_pPrompts, page);
 }
 
 void CMainFrame::OnAbout()
@@ -560,7 +561,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 void CMainFrame::CloseSequence()
 {
     if (const QString page = HowItWorksPageUrl(); !page.isEmpty())
-        m_pPrompts->OpenUrl(page);
+        OpenAddress(*m_pPrompts, page);
     DiscardScannedFiles(m_members);
     RemoveTempFolder(m_app.m_members.m_strTempPath);
     OutputLine(QStringLiteral("Application has been closed."));

@@ -1,5 +1,7 @@
 #include "ui/dialogs/CFolderWalk.h"
 
+#include "platform/VirtualFileSystem.h"
+
 #include <QDirIterator>
 #include <QFile>
 
@@ -42,11 +44,23 @@ void CFolderWalk::Walk(const QString& root)
     }
 }
 
-// True when the folder (the target, for a link) has not been visited yet; it is marked visited.
+// True when the folder (the target, for a link) has not been visited yet and is on a file system of stored
+// files; it is marked visited.
 bool CFolderWalk::Enter(const QString& folder)
 {
     struct stat info {};
     if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
         return false;
+    if (IsVirtualDevice(info.st_dev, folder))
+        return false;
     return m_visited.emplace(info.st_dev, info.st_ino).second;
+}
+
+// Each device is asked once: a mount holds one file system.
+bool CFolderWalk::IsVirtualDevice(dev_t device, const QString& folder)
+{
+    const auto known = m_virtualDevices.find(device);
+    if (known != m_virtualDevices.end())
+        return known->second;
+    return m_virtualDevices.emplace(device, IsVirtualFileSystem(folder)).first->second;
 }

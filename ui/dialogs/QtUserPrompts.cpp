@@ -7,9 +7,12 @@
 #include <QMessageBox>
 #include <QUrl>
 
+// The text can be selected and copied: boxes carry paths and addresses a user may need elsewhere.
 void CQtUserPrompts::MessageBox(const QString& text)
 {
-    QMessageBox::information(m_pOwner, kAppTitle(), text);
+    QMessageBox box(QMessageBox::Information, kAppTitle(), text, QMessageBox::Ok, m_pOwner);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
 }
 
 bool CQtUserPrompts::AskYesNo(const QString& text, bool questionIcon)

@@ -32,18 +32,29 @@ QString ReadAttachmentNames(const QString& path)
     return names;
 }
 
-QStringList AttachmentNamesOf(QByteArray data)
+bool IsAttachmentRowPart(const CMimeBody& part)
+{
+    return part.GetMediaType() != MEDIA_TEXT && part.IsAttachment();
+}
+
+QByteArray WithCrLfLineEnds(QByteArray data)
 {
     bool inserted = false;
     if (!HasCrLfBeforeNul(data))
         data = InsertCrBeforeBareLf(data, inserted);
+    return data;
+}
+
+QStringList AttachmentNamesOf(QByteArray data)
+{
+    data = WithCrLfLineEnds(std::move(data));
     CMimeMessage message;
     message.LoadHeadersOnly(data.constData(), data.size());
     std::list<CMimeBody*> parts;
     message.GetBodyPartList(parts);
     QStringList names;
     for (const CMimeBody* part : parts) {
-        if (part->GetMediaType() != MEDIA_TEXT && part->IsAttachment())
+        if (IsAttachmentRowPart(*part))
             names.append(Utf8OrAnsiToWide(QByteArrayView(part->GetName())));
     }
     return names;

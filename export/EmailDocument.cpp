@@ -20,6 +20,8 @@ bool RenderEmail(ExportFormat format, const ExportedEmail& email, IPdfPrinter* p
     case ExportFormat::Pdf:
         content = pdf ? pdf->PrintToPdf(HtmlPage(email)) : QByteArray();
         return !content.isEmpty();
+    case ExportFormat::Attachments:
+        break; // not a document of the email
     }
     return false;
 }

@@ -5,11 +5,12 @@
 
 namespace {
 
-constexpr std::array<std::pair<ExportFormat, const char*>, 4> kFormatNames{{
+constexpr std::array<std::pair<ExportFormat, const char*>, 5> kFormatNames{{
     {ExportFormat::Eml, "eml"},
     {ExportFormat::Html, "html"},
     {ExportFormat::Pdf, "pdf"},
     {ExportFormat::Rtf, "rtf"},
+    {ExportFormat::Attachments, "attachments"},
 }};
 
 } // namespace
@@ -17,7 +18,7 @@ constexpr std::array<std::pair<ExportFormat, const char*>, 4> kFormatNames{{
 QString ExportExtension(ExportFormat format)
 {
     for (const auto& [value, name] : kFormatNames) {
-        if (value == format)
+        if (value == format && value != ExportFormat::Attachments)
             return u'.' + QString::fromLatin1(name);
     }
     return QString();

@@ -4,7 +4,8 @@
 #include <optional>
 #include <vector>
 
-enum class ExportFormat { Eml, Html, Pdf, Rtf };
+// Attachments writes the emails' attachments instead of the emails.
+enum class ExportFormat { Eml, Html, Pdf, Rtf, Attachments };
 
 // What the person chose in the "Save output" dialog (or on the command line).
 struct ExportOptions {
@@ -19,7 +20,7 @@ struct ExportRequest {
     std::vector<int64_t> vecFileNumbers;
 };
 
-// ".eml", ".html", ".pdf" or ".rtf".
+// ".eml", ".html", ".pdf" or ".rtf" ("" for Attachments, which keeps each attachment's own).
 QString ExportExtension(ExportFormat format);
-// "eml", "html", "pdf" or "rtf" as typed on a command line; nullopt for anything else.
+// "eml", "html", "pdf", "rtf" or "attachments" as typed on a command line; nullopt for anything else.
 std::optional<ExportFormat> ExportFormatFromName(const QString& name);

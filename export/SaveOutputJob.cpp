@@ -1,6 +1,7 @@
 #include "export/SaveOutputJob.h"
 
 #include "display/HeaderText.h"
+#include "export/AttachmentExport.h"
 #include "export/CsvIndex.h"
 #include "export/EmailDocument.h"
 #include "export/ExportedEmail.h"
@@ -159,5 +160,7 @@ std::optional<ExportRequest> OnSaveOutput(JobContext& ctx, const AskExportOption
 
 int64_t SaveOutputThread(JobContext& ctx, const ExportRequest& request, IPdfPrinter* pdf)
 {
+    if (request.options.eFormat == ExportFormat::Attachments)
+        return SaveAttachmentsThread(ctx, request);
     return CExportRun(ctx, request, pdf).Run();
 }

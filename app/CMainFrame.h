@@ -8,7 +8,9 @@
 #include <functional>
 #include <optional>
 
+class CAttachmentCommands;
 class CCheckTreeCtrl;
+class CFrameLayout;
 class CMyCaptionBar;
 class COutputWnd;
 class CRibbonBar;
@@ -77,7 +79,7 @@ public:
 
     // A ribbon command by id.
     void OnCommand(int commandId);
-    // Makes visual style id (210 to 218) the look and stores it.
+    // Makes visual style id (210 to 219) the look and stores it.
     void OnApplicationLook(int styleId);
     // A click on a tree item's label and on an email row; false when refused.
     bool OnShowFolderMails(HTreeItem item);
@@ -105,6 +107,8 @@ private:
     void BuildRibbonAndCaptionBar();
     void BuildStatusBar();
     bool BuildPanes();
+    void ConnectAttachmentRows();
+    void ConnectKeyboard();
     bool IsBusy() const;
     bool RefuseWhileBusy();
     void StartJob(std::function<void(JobContext&)> job);
@@ -124,6 +128,8 @@ private:
     IUserPrompts* m_pPrompts;
     std::function<void(int)> m_exitProcess;
     CWebPdfPrinter* m_pPdfPrinter; // lives as long as the window: the export's worker prints through it
+    std::unique_ptr<CAttachmentCommands> m_pAttachments;
+    CFrameLayout* m_pLayout = nullptr;
     QStringList m_vecStartPaths;
     bool m_bWaitCursor = false;
 

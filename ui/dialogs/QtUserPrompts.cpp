@@ -32,9 +32,10 @@ QString CQtUserPrompts::ChooseFolder(const QString& start, const QString& title)
     return QFileDialog::getExistingDirectory(m_pOwner, title, start);
 }
 
-QString CQtUserPrompts::ChooseSaveFile(const QString& filter, const QString& defaultSuffix)
+QString CQtUserPrompts::ChooseSaveFile(const QString& filter, const QString& defaultSuffix,
+                                      const QString& suggestedName)
 {
-    QFileDialog dialog(m_pOwner, QString(), QString(), filter);
+    QFileDialog dialog(m_pOwner, QString(), suggestedName, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

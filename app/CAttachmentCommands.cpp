@@ -4,7 +4,7 @@
 #include "export/ExportEmailBytes.h"
 #include "platform/OpenAddress.h"
 #include "platform/UserPrompts.h"
-#include "scan/JobContext.h"
+#include "jobs/JobContext.h"
 
 #include <QDir>
 #include <QFile>

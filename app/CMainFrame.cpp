@@ -18,7 +18,8 @@
 #include "platform/DesktopFolder.h"
 #include "platform/OpenAddress.h"
 #include "platform/TempFolder.h"
-#include "scan/ProcessGuard.h"
+#include "jobs/ProcessGuard.h"
+#include "jobs/UiThreadCall.h"
 #include "scan/ScanJob.h"
 #include "scan/ScannedFiles.h"
 #include "ui/controls/CAttachmentMenu.h"
@@ -46,7 +47,6 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QTabWidget>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -96,16 +96,7 @@ CMainFrame::~CMainFrame()
 template <typename F>
 auto CMainFrame::OnUiThread(F&& call)
 {
-    using Result = std::invoke_result_t<F>;
-    if (QThread::currentThread() == thread())
-        return call();
-    if constexpr (std::is_void_v<Result>) {
-        QMetaObject::invokeMethod(this, std::forward<F>(call), Qt::BlockingQueuedConnection);
-    } else {
-        Result result{};
-        QMetaObject::invokeMethod(this, [&] { result = call(); }, Qt::BlockingQueuedConnection);
-        return result;
-    }
+    return CallOnThreadOf(this, std::forward<F>(call));
 }
 
 bool CMainFrame::Create()
@@ -344,22 +335,9 @@ void CMainFrame::TreeReselectItem(HTreeItem item)
     OnUiThread([&] { m_pMailboxTree->SelectItemNotify(item); });
 }
 
-// A checked file item covers its folder item.
 std::vector<int64_t> CMainFrame::CheckedFileNumbers()
 {
-    return OnUiThread([&] {
-        std::vector<int64_t> numbers;
-        for (HTreeItem file : m_pMailboxTree->GetRootItems()) {
-            const bool fileChecked = m_pMailboxTree->GetCheck(file) != 0;
-            for (HTreeItem folder : m_pMailboxTree->GetChildItems(file)) {
-                if (fileChecked || m_pMailboxTree->GetCheck(folder) != 0)
-                    numbers.push_back(m_pMailboxTree->GetItemData(folder));
-            }
-        }
-        std::sort(numbers.begin(), numbers.end());
-        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-        return numbers;
-    });
+    return OnUiThread([&] { return m_pMailboxTree->Model()->CheckedFileNumbers(); });
 }
 
 void CMainFrame::ListDeleteAll()
@@ -434,7 +412,7 @@ void CMainFrame::SetWaitCursor(bool wait)
 
 bool CMainFrame::IsBusy() const
 {
-    return m_app.m_members.g_bProcessRunning.load(std::memory_order_relaxed) != 0;
+    return m_app.m_members.g_bProcessRunning.IsRunning();
 }
 
 bool CMainFrame::RefuseWhileBusy()
@@ -443,15 +421,22 @@ bool CMainFrame::RefuseWhileBusy()
     return RefuseWhileRunning(ctx);
 }
 
-// Runs job on the frame's worker; a worker still on its way out refuses it, and the job never starts.
-void CMainFrame::StartJob(std::function<void(JobContext&)> job)
+// The one path of every command that runs a job: prepare asks "may it start?" (the busy rule and the
+// command's own checks and dialogs); its work then runs on the frame's worker. A worker still on its way
+// out refuses it, and the job never starts.
+bool CMainFrame::RunCommand(const std::function<PreparedJob(JobContext&)>& prepare)
 {
-    const bool started = m_members.m_worker.Start([this, job = std::move(job)] {
+    JobContext ctx = Context();
+    PreparedJob work = prepare(ctx);
+    if (!work)
+        return false;
+    const bool started = m_members.m_worker.Start([this, job = std::move(*work)] {
         JobContext ctx = Context();
         job(ctx);
     });
     if (!started)
-        m_app.m_members.g_bProcessRunning = 0;
+        m_app.m_members.g_bProcessRunning.Release();
+    return started;
 }
 
 void CMainFrame::UpdateCommandUi()
@@ -538,14 +523,15 @@ std::optional<ExportOptions> CMainFrame::ChooseExportOptions()
 
 void CMainFrame::OnSave()
 {
-    JobContext ctx = Context();
-    const std::optional<ExportRequest> request = OnSaveOutput(ctx, [this] { return ChooseExportOptions(); });
-    if (!request)
-        return;
-    // The export's progress takes the caption; afterwards it names the listed mailbox again.
-    StartJob([this, request = *request, caption = m_pCaptionBar->Text()](JobContext& job) {
-        SaveOutputThread(job, request, m_pPdfPrinter);
-        SetCaptionText(caption);
+    RunCommand([this](JobContext& ctx) -> PreparedJob {
+        const std::optional<ExportRequest> request = OnSaveOutput(ctx, [this] { return ChooseExportOptions(); });
+        if (!request)
+            return std::nullopt;
+        // The export's progress takes the caption; afterwards it names the listed mailbox again.
+        return [this, request = *request, caption = m_pCaptionBar->Text()](JobContext& job) {
+            SaveOutputThread(job, request, m_pPdfPrinter);
+            SetCaptionText(caption);
+        };
     });
 }
 
@@ -579,20 +565,20 @@ void CMainFrame::OnAbout()
 
 bool CMainFrame::OnShowFolderMails(HTreeItem item)
 {
-    JobContext ctx = Context();
-    if (RefuseWhileRunning(ctx) || !::OnShowFolderMails(ctx, item))
-        return false;
-    StartJob([](JobContext& job) { ShowFolderMailsThread(job); });
-    return true;
+    return RunCommand([item](JobContext& ctx) -> PreparedJob {
+        if (!::OnShowFolderMails(ctx, item))
+            return std::nullopt;
+        return [](JobContext& job) { ShowFolderMailsThread(job); };
+    });
 }
 
 bool CMainFrame::OnShowMailPreview(int64_t row)
 {
-    JobContext ctx = Context();
-    if (RefuseWhileRunning(ctx) || !::OnShowMailPreview(ctx, row))
-        return false;
-    StartJob([](JobContext& job) { ShowMailPreviewThread(job); });
-    return true;
+    return RunCommand([row](JobContext& ctx) -> PreparedJob {
+        if (!::OnShowMailPreview(ctx, row))
+            return std::nullopt;
+        return [](JobContext& job) { ShowMailPreviewThread(job); };
+    });
 }
 
 // ---- Closing ----

@@ -1,7 +1,10 @@
 #pragma once
+#include "display/EmailRow.h"
+#include "display/PreviewHeaders.h"
 #include "export/ExportOptions.h"
-#include "scan/JobContext.h"
-#include "scan/MainFrameInterface.h"
+#include "jobs/JobContext.h"
+#include "jobs/MainFrameInterface.h"
+#include "jobs/PreparedJob.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -111,7 +114,7 @@ private:
     void ConnectKeyboard();
     bool IsBusy() const;
     bool RefuseWhileBusy();
-    void StartJob(std::function<void(JobContext&)> job);
+    bool RunCommand(const std::function<PreparedJob(JobContext&)>& prepare);
     void CloseSequence();
     void OnOpen();
     void OnStop();

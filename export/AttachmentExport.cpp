@@ -4,6 +4,7 @@
 #include "export/AttachmentFile.h"
 #include "export/CsvIndex.h"
 #include "export/ExportedEmail.h"
+#include "export/FinishExport.h"
 #include "export/SafeFileName.h"
 #include "export/UniqueFile.h"
 
@@ -27,20 +28,13 @@ public:
             if (number >= 1 && number <= static_cast<int64_t>(m_ctx.frame.m_vecScannedFiles.size()))
                 SaveFile(m_ctx.frame.m_vecScannedFiles[number - 1]);
         }
-        if (Stopped())
-            m_ctx.ui.OutputLine(QStringLiteral("Saving has been stopped."));
-        const QString done = QStringLiteral("%1 attachments have been saved to %2.")
-                                 .arg(m_nWritten)
-                                 .arg(m_request.options.strFolder);
-        m_ctx.ui.OutputLine(done);
-        m_ctx.ui.ShowProgressBar(false);
-        m_ctx.app.g_bProcessRunning.store(0, std::memory_order_relaxed);
-        m_ctx.ui.MessageBox(done);
+        FinishExport(m_ctx,
+            QStringLiteral("%1 attachments have been saved to %2.").arg(m_nWritten).arg(m_request.options.strFolder));
         return m_nWritten;
     }
 
 private:
-    bool Stopped() const { return m_ctx.app.g_bProcessRunning.load(std::memory_order_relaxed) == 0; }
+    bool Stopped() const { return !m_ctx.app.g_bProcessRunning.IsRunning(); }
 
     void SaveFile(const ScannedFileEntry& entry)
     {

@@ -1,6 +1,6 @@
 #pragma once
 #include "export/ExportOptions.h"
-#include "scan/JobContext.h"
+#include "jobs/JobContext.h"
 
 // The "Save attachments" export: every attachment of the requested files, in one folder per mailbox file below
 // the output folder, each folder with an "attachments.csv" (mailbox, e-mail index, date, from, subject, file

@@ -5,9 +5,11 @@
 #include "export/CsvIndex.h"
 #include "export/EmailDocument.h"
 #include "export/ExportedEmail.h"
+#include "export/FinishExport.h"
 #include "export/SafeFileName.h"
 #include "export/UniqueFile.h"
-#include "scan/ProcessGuard.h"
+#include "jobs/ProcessGuard.h"
+#include "scan/ScannedFileEntry.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -38,18 +40,12 @@ public:
                 ExportFile(m_ctx.frame.m_vecScannedFiles[number - 1]);
         }
         CloseIndex();
-        if (Stopped())
-            m_ctx.ui.OutputLine(QStringLiteral("Saving has been stopped."));
-        const QString done = QStringLiteral("%1 emails have been saved to %2.").arg(m_nWritten).arg(m_options.strFolder);
-        m_ctx.ui.OutputLine(done);
-        m_ctx.ui.ShowProgressBar(false);
-        m_ctx.app.g_bProcessRunning.store(0, std::memory_order_relaxed);
-        m_ctx.ui.MessageBox(done);
+        FinishExport(m_ctx, QStringLiteral("%1 emails have been saved to %2.").arg(m_nWritten).arg(m_options.strFolder));
         return m_nWritten;
     }
 
 private:
-    bool Stopped() const { return m_ctx.app.g_bProcessRunning.load(std::memory_order_relaxed) == 0; }
+    bool Stopped() const { return !m_ctx.app.g_bProcessRunning.IsRunning(); }
 
     void ExportFile(const ScannedFileEntry& entry)
     {
@@ -154,7 +150,8 @@ std::optional<ExportRequest> OnSaveOutput(JobContext& ctx, const AskExportOption
     if (!options)
         return std::nullopt;
     request.options = *options;
-    ctx.app.g_bProcessRunning.store(1, std::memory_order_relaxed);
+    if (!ctx.app.g_bProcessRunning.TryAcquire())
+        return std::nullopt;
     return request;
 }
 

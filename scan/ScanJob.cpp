@@ -1,9 +1,9 @@
 #include "scan/ScanJob.h"
 
 #include "platform/TempFolder.h"
-#include "scan/ProcessGuard.h"
+#include "jobs/ProcessGuard.h"
 #include "scan/ScannedFiles.h"
-#include "scan/StatusTime.h"
+#include "jobs/StatusTime.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr int64_t kProgressRange = 1000;
 
 void Status(JobContext& ctx, const QString& line) { ctx.ui.OutputLine(line); }
 
-bool IsRunning(const CAppMembers& app) { return app.g_bProcessRunning.load(std::memory_order_relaxed) != 0; }
+bool IsRunning(const CAppMembers& app) { return app.g_bProcessRunning.IsRunning(); }
 
 // The earlier current file says nothing about this selection, so the first chosen path is shown.
 QString SelectedPath(const CAppMembers& app)
@@ -53,13 +53,10 @@ void ScanOneFile(JobContext& ctx, const QString& path)
 
 bool BeginOpenCommand(JobContext& ctx)
 {
-    if (RefuseWhileRunning(ctx))
-        return false;
-    ctx.app.g_bProcessRunning = 1;
-    return true;
+    return BeginJob(ctx);
 }
 
-void CancelOpenCommand(JobContext& ctx) { ctx.app.g_bProcessRunning = 0; }
+void CancelOpenCommand(JobContext& ctx) { ctx.app.g_bProcessRunning.Release(); }
 
 void StartScanFiles(JobContext& ctx)
 {
@@ -85,7 +82,7 @@ int ScanFilesThread(JobContext ctx)
     ctx.app.m_vecMboxFiles.clear();
     ctx.ui.ShowProgressBar(false);
     ctx.ui.ProgressRange(0, kProgressRange);
-    ctx.app.g_bProcessRunning = 0;
+    ctx.app.g_bProcessRunning.Release();
     const QString done = QStringLiteral(
         "Scanning process completed for selected file, click on folder to see recovered email items.");
     Status(ctx, done);
@@ -95,11 +92,11 @@ int ScanFilesThread(JobContext ctx)
 
 void OnStopCommand(JobContext& ctx)
 {
-    if (ctx.app.g_bProcessRunning.load(std::memory_order_relaxed) != 1)
+    if (!ctx.app.g_bProcessRunning.IsRunning())
         return;
     if (!ctx.ui.AskYesNo(QStringLiteral("Are you sure to stop the running process?")))
         return;
-    ctx.app.g_bProcessRunning = 0;
+    ctx.app.g_bProcessRunning.Release();
     if (MboxFileScanner* scanner = ctx.frame.m_pCurScanner.load())
         scanner->m_bContinue = false;
 }

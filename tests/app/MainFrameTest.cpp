@@ -5,9 +5,10 @@
 #include "app/CTeldoraNimbrelProjApp.h"
 #include "app/FrameCommands.h"
 #include "app/VisualStyle.h"
-#include "scan/ProcessGuard.h"
+#include "jobs/ProcessGuard.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/TempFolder.h"
+#include "scan/ScannedFileEntry.h"
 #include "ui/controls/CTeldoraListCtrl.h"
 #include "ui/controls/ColourContrast.h"
 #include "ui/controls/PreviewScheme.h"
@@ -69,7 +70,7 @@ private slots:
 
 private:
     CMainFrame& Frame() { return *m_app->MainFrame(); }
-    int Busy() const { return m_app->m_members.g_bProcessRunning.load(); }
+    int Busy() const { return m_app->m_members.g_bProcessRunning.IsRunning(); }
 
     std::unique_ptr<CScriptedPrompts> m_prompts;
     std::unique_ptr<CTeldoraNimbrelProjApp> m_app;
@@ -178,22 +179,22 @@ void MainFrameTest::stopIsEnabledOnlyWhileBusy()
     QToolButton* stop = Frame().Ribbon()->Button(kCmdStop);
     QVERIFY(!stop->isEnabled());
     QVERIFY(Frame().Ribbon()->Button(kCmdOpen)->isEnabled());
-    m_app->m_members.g_bProcessRunning = 1;
+    QVERIFY(m_app->m_members.g_bProcessRunning.TryAcquire());
     QTRY_VERIFY(stop->isEnabled());
-    m_app->m_members.g_bProcessRunning = 0;
+    m_app->m_members.g_bProcessRunning.Release();
     QTRY_VERIFY(!stop->isEnabled());
 }
 
 void MainFrameTest::busyRefusesEveryJobAndTheClose()
 {
-    m_app->m_members.g_bProcessRunning = 1;
+    QVERIFY(m_app->m_members.g_bProcessRunning.TryAcquire());
     const QString caption = Frame().CaptionBar()->Text();
     const int commands[] = {kCmdOpen, kCmdSave, kCmdLoadSnapshot, kCmdSaveSnapshot, kCmdHelp, kCmdAbout};
     for (int command : commands)
         Frame().OnCommand(command);
     QVERIFY(!Frame().OnShowFolderMails(1));
     QVERIFY(!Frame().OnShowMailPreview(0));
-    QCOMPARE(m_prompts->Shown(), QStringList(std::size(commands) + 2, StopRunningProcessText()));
+    QCOMPARE(m_prompts->Shown(), QStringList(std::size(commands) + 2, BusyFlag::RefusalText()));
     Frame().close();
     QCOMPARE(m_prompts->Shown().last(), QStringLiteral("Please stop the running process to close the application."));
     QCOMPARE(Busy(), 1);

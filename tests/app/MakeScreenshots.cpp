@@ -51,14 +51,14 @@ int main(int argc, char** argv)
     bool ok = Shoot(out, "splash.png", 900);
     ok &= Shoot(out, "main-window.png", 2600);
 
-    app.m_members.g_bProcessRunning = 1;
+    ok &= app.m_members.g_bProcessRunning.TryAcquire();
     frame.ShowProgressBar(true);
     frame.ProgressRange(0, 100);
     frame.ProgressPos(40);
     frame.OutputLine(QStringLiteral("Processing File: /home/user/mail/archive.mbox"));
     frame.SetCaptionText(QStringLiteral("/home/user/mail/archive.mbox"));
     ok &= Shoot(out, "main-window-busy.png", 400);
-    app.m_members.g_bProcessRunning = 0;
+    app.m_members.g_bProcessRunning.Release();
 
     CTeldoraAboutDlg about(prompts, &frame);
     about.show();

@@ -1,5 +1,6 @@
 // Whole-window flows on the real main frame: ribbon commands, the Select File dialog, tree and list clicks,
 // the preview page, snapshots and Stop, with every box and picker answered from a script.
+#include "scan/ScannedFileEntry.h"
 #include "tests/ui/UiTestMain.h"
 
 #include "app/CFrameLayout.h"
@@ -143,7 +144,7 @@ private slots:
 
 private:
     CMainFrame& Frame() { return *m_app->MainFrame(); }
-    int Busy() const { return m_app->m_members.g_bProcessRunning.load(); }
+    int Busy() const { return m_app->m_members.g_bProcessRunning.IsRunning(); }
     CCheckTreeCtrl& Tree() { return *Frame().findChild<CCheckTreeCtrl*>(); }
     CTeldoraToolsTopListCtrl& List() { return *Frame().findChild<CTeldoraToolsTopListCtrl*>(); }
     CTeldoraStaticViewer& Viewer() { return *Frame().OutputPane()->GetPreviewPane(); }

@@ -54,7 +54,7 @@ TEST(SaveAttachments, FolderPerMailboxWithATableAndEveryNameKeptInside)
     fixture.AddMailbox(QStringLiteral("b/inbox.mbox"), Mbox({kAttachments}, "\r\n"));
 
     EXPECT_EQ(fixture.Save(ExportFormat::Attachments), 12);
-    EXPECT_EQ(fixture.app.g_bProcessRunning, 0);
+    EXPECT_FALSE(fixture.app.g_bProcessRunning.IsRunning());
     EXPECT_EQ(fixture.Files(), QStringList({"inbox.mbox", "inbox.mbox (2)"}));
     QStringList expectedFiles = {"_.._.._evil.pdf", "_____", "attachments.csv", "attachments (2).csv", "dot.png",
         "report (2).bin", "report.bin"};

@@ -1,5 +1,6 @@
 #pragma once
-#include "scan/MainFrameInterface.h"
+#include "display/PreviewHeaders.h"
+#include "jobs/MainFrameInterface.h"
 #include <QFont>
 #include <QRect>
 #include <QStringList>

@@ -1,5 +1,6 @@
 #pragma once
-#include "scan/MainFrameInterface.h"
+#include "display/EmailRow.h"
+#include "jobs/MainFrameInterface.h"
 #include "ui/controls/CImageList.h"
 #include <QTableView>
 #include <vector>

@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/dialogs/CPathBatcher.h"
+#include "ui/dialogs/CPathFeed.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -8,7 +9,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <thread>
 
 struct CAppMembers;
 class CFileListModel;
@@ -76,10 +76,9 @@ private:
     QTimer m_searchTimer;
 
     std::atomic<int> m_bRunning{0};
-    std::thread m_worker;
+    CPathFeed m_feed{m_bRunning};
     Mode m_eMode = Mode::Add;
     int m_nHandled = 0;                // paths of the current Add Files run taken from the inbox so far
-    std::atomic<int> m_nQueuedBatches{0}; // posted by the worker, not yet taken into the inbox
     std::deque<FoundBatch> m_inbox;    // batches not yet shown, oldest first
     bool m_bDraining = false;
 };

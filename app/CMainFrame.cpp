@@ -18,6 +18,7 @@
 #include "platform/DesktopFolder.h"
 #include "platform/OpenAddress.h"
 #include "platform/TempFolder.h"
+#include "platform/UserPrompts.h"
 #include "jobs/ProcessGuard.h"
 #include "jobs/UiThreadCall.h"
 #include "scan/ScanJob.h"
@@ -30,7 +31,6 @@
 #include "ui/dialogs/CSaveOutputDlg.h"
 #include "ui/dialogs/CSelectFilesDlg.h"
 #include "ui/dialogs/CTeldoraAboutDlg.h"
-#include "ui/dialogs/QtUserPrompts.h"
 #include "ui/export/CWebPdfPrinter.h"
 #include "ui/panes/CFileView.h"
 #include "ui/panes/COutputWnd.h"
@@ -77,10 +77,9 @@ QString SnapshotFilter()
 
 } // namespace
 
-CMainFrame::CMainFrame(CTeldoraNimbrelProjApp& app, IUserPrompts* prompts)
+CMainFrame::CMainFrame(CTeldoraNimbrelProjApp& app, IUserPrompts& prompts)
     : m_app(app)
-    , m_pOwnPrompts(prompts ? nullptr : std::make_unique<CQtUserPrompts>(this))
-    , m_pPrompts(prompts ? prompts : m_pOwnPrompts.get())
+    , m_pPrompts(&prompts)
     , m_exitProcess([](int status) { _exit(status); })
     , m_pPdfPrinter(new CWebPdfPrinter(this))
 {
@@ -482,14 +481,13 @@ void CMainFrame::ScanAtStart(const QStringList& paths)
     OnOpen();
 }
 
-// The Select File dialog, filling a choice of its own so that a cancelled dialog changes nothing. Real
-// dialogs of the frame are owned by the frame; the Select File dialog then owns its own.
+// The Select File dialog, filling a choice of its own so that a cancelled dialog changes nothing.
 std::optional<ScanChoice> CMainFrame::ChooseFilesForScan()
 {
     if (!m_vecStartPaths.isEmpty())
         return ScanChoice{std::exchange(m_vecStartPaths, {}), QString()};
     CAppMembers chosen;
-    CSelectFilesDlg dlg(chosen, this, m_pOwnPrompts ? nullptr : m_pPrompts);
+    CSelectFilesDlg dlg(chosen, *m_pPrompts, this);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
     return ScanChoice{chosen.m_vecMboxFiles, chosen.m_strTempPath};
@@ -497,17 +495,18 @@ std::optional<ScanChoice> CMainFrame::ChooseFilesForScan()
 
 void CMainFrame::OnOpen()
 {
-    JobContext ctx = Context();
-    if (!BeginOpenCommand(ctx))
-        return;
-    const std::optional<ScanChoice> choice = ChooseFilesForScan();
-    if (!choice) {
-        CancelOpenCommand(ctx);
-        return;
-    }
-    m_app.m_members.m_vecMboxFiles += choice->paths;
-    m_app.m_members.m_strTempPath = choice->tempBase;
-    StartScanFiles(ctx);
+    RunCommand([this](JobContext& ctx) -> PreparedJob {
+        if (!BeginOpenCommand(ctx))
+            return std::nullopt;
+        const std::optional<ScanChoice> choice = ChooseFilesForScan();
+        if (!choice) {
+            CancelOpenCommand(ctx);
+            return std::nullopt;
+        }
+        m_app.m_members.m_vecMboxFiles += choice->paths;
+        m_app.m_members.m_strTempPath = choice->tempBase;
+        return PrepareScanFiles(ctx);
+    });
 }
 
 void CMainFrame::OnStop()

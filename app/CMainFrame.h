@@ -37,8 +37,8 @@ class CWebPdfPrinter;
 class CMainFrame : public QMainWindow, public IMainFrame {
     Q_OBJECT
 public:
-    // prompts answers boxes and pickers (tests); null shows real dialogs owned by this window.
-    CMainFrame(CTeldoraNimbrelProjApp& app, IUserPrompts* prompts);
+    // prompts shows the boxes and pickers (real dialogs, or a script in tests).
+    CMainFrame(CTeldoraNimbrelProjApp& app, IUserPrompts& prompts);
     ~CMainFrame() override;
 
     // Builds the window's parts, shows it maximized and opens the log; false when a part cannot be made.
@@ -127,7 +127,6 @@ private:
     std::optional<ExportOptions> ChooseExportOptions();
 
     CTeldoraNimbrelProjApp& m_app;
-    std::unique_ptr<IUserPrompts> m_pOwnPrompts;
     IUserPrompts* m_pPrompts;
     std::function<void(int)> m_exitProcess;
     CWebPdfPrinter* m_pPdfPrinter; // lives as long as the window: the export's worker prints through it

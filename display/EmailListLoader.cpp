@@ -1,6 +1,7 @@
 #include "display/EmailListLoader.h"
 
 #include "display/BlankPreviewPage.h"
+#include "display/DisplayLog_p.h"
 #include "display/EmailRow.h"
 #include "display/EmailSlice.h"
 #include "display/EmailSummary.h"
@@ -97,6 +98,7 @@ bool ReadEmailRow(MboxFileScanner& scanner, bool bIsImm, int64_t i, ListBuffers&
         row.nItemData = i;
         return true;
     } catch (const std::bad_alloc&) {
+        qCWarning(lcDisplay) << "email" << i << "too large to list";
         scanner.m_vecImmAttachments.clear();
         return false;
     }

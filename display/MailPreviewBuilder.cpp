@@ -2,6 +2,7 @@
 
 #include "display/AttachmentNames.h"
 #include "display/BlankPreviewPage.h"
+#include "display/DisplayLog_p.h"
 #include "display/EmailSlice.h"
 #include "display/EmailSummary.h"
 #include "display/ForceHtmlContentType.h"
@@ -104,6 +105,7 @@ int ShowMailPreviewThread(JobContext& ctx)
         try {
             BuildPreview(ctx, *scanner, i);
         } catch (const std::bad_alloc&) {
+            qCWarning(lcDisplay) << "email" << i << "too large to preview";
             scanner->m_vecImmAttachments.clear();
         }
     }

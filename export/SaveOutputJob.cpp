@@ -4,6 +4,7 @@
 #include "export/AttachmentExport.h"
 #include "export/CsvIndex.h"
 #include "export/EmailDocument.h"
+#include "export/ExportLog_p.h"
 #include "export/ExportedEmail.h"
 #include "export/FinishExport.h"
 #include "export/SafeFileName.h"
@@ -81,6 +82,7 @@ private:
         QByteArray content;
         const QString failed = QStringLiteral("Could not save email %1 of %2.").arg(i + 1).arg(name);
         if (!LoadExportedEmail(entry, i, email) || !RenderEmail(m_options.eFormat, email, m_pdf, content)) {
+            qCWarning(lcExport) << "email" << i << "of" << entry.strPath << "could not be read or rendered";
             m_ctx.ui.OutputLine(failed);
             return;
         }
@@ -88,11 +90,13 @@ private:
         QFile file;
         if (!CreateUniqueFile(folder, ExportBaseName(email.nNumber, summary.strDate, summary.strSubject),
                               ExportExtension(m_options.eFormat), file)) {
+            qCWarning(lcExport) << "no file could be created in" << folder;
             m_ctx.ui.OutputLine(failed);
             return;
         }
         if (file.write(content) != content.size() || !file.flush()) {
             // Only the file this run created goes; a half-written email is worse than none.
+            qCWarning(lcExport) << "writing" << file.fileName() << "failed:" << file.errorString();
             file.remove();
             m_ctx.ui.OutputLine(failed);
             return;

@@ -1,9 +1,10 @@
 #include "scan/ScanJob.h"
 
-#include "platform/TempFolder.h"
 #include "jobs/ProcessGuard.h"
-#include "scan/ScannedFiles.h"
 #include "jobs/StatusTime.h"
+#include "platform/TempFolder.h"
+#include "scan/ScanLog_p.h"
+#include "scan/ScannedFiles.h"
 
 namespace {
 
@@ -37,8 +38,10 @@ void ScanOneFile(JobContext& ctx, const QString& path)
     ++ctx.frame.m_nFileCount;
     const HTreeItem fileItem = InsertFileItem(ctx, path, kScannedFileImage);
     MboxFileScanner& scanner = AddScannedFile(ctx, path);
-    if (!scanner.Open(path))
+    if (!scanner.Open(path)) {
+        qCWarning(lcScan) << "cannot open" << path;
         return;
+    }
     Status(ctx, QStringLiteral("Processing File: ") + path);
     if (ctx.frame.m_bCurIsImm)
         scanner.ScanMimeVersion(path);
@@ -58,7 +61,7 @@ bool BeginOpenCommand(JobContext& ctx)
 
 void CancelOpenCommand(JobContext& ctx) { ctx.app.g_bProcessRunning.Release(); }
 
-void StartScanFiles(JobContext& ctx)
+JobWork PrepareScanFiles(JobContext& ctx)
 {
     EmptyFolder(GetTempFolder(ctx.app.m_strTempPath));
     const QString selected = SelectedPath(ctx.app);
@@ -69,15 +72,22 @@ void StartScanFiles(JobContext& ctx)
     ctx.ui.ShowProgressBar(true);
     ctx.ui.ProgressRange(0, kProgressRange);
     DiscardScannedFiles(ctx.frame);
-    ctx.frame.m_worker.Start([ctx] { ScanFilesThread(ctx); });
+    return [](JobContext& job) { ScanFilesThread(job); };
+}
+
+void StartScanFiles(JobContext& ctx)
+{
+    ctx.frame.m_worker.Start([ctx, work = PrepareScanFiles(ctx)]() mutable { work(ctx); });
 }
 
 int ScanFilesThread(JobContext ctx)
 {
     for (qsizetype i = 0; i < ctx.app.m_vecMboxFiles.size(); ++i) {
         ScanOneFile(ctx, ctx.app.m_vecMboxFiles[i]);
-        if (!IsRunning(ctx.app))
+        if (!IsRunning(ctx.app)) {
+            qCInfo(lcScan) << "scan stopped after" << i + 1 << "of" << ctx.app.m_vecMboxFiles.size() << "files";
             break;
+        }
     }
     ctx.app.m_vecMboxFiles.clear();
     ctx.ui.ShowProgressBar(false);

@@ -1,7 +1,7 @@
 #include "app/CMainFrame.h"
 #include "app/CTeldoraNimbrelProjApp.h"
 #include "cli/ConsoleFrame.h"
-#include "platform/ScriptedPrompts.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "tests/support/RecordingFrame.h"
 #include "ui/controls/CCheckTreeCtrl.h"
 
@@ -77,8 +77,8 @@ private slots:
         QFETCH(std::vector<int64_t>, expected);
 
         CScriptedPrompts prompts;
-        CTeldoraNimbrelProjApp app(&prompts);
-        QVERIFY(app.InitInstance());
+        CTeldoraNimbrelProjApp app(prompts);
+        QVERIFY(app.InitInstance() == StartResult::Started);
         CMainFrame& window = *app.MainFrame();
         CCheckTreeCtrl* control = window.findChild<CCheckTreeCtrl*>();
         QVERIFY(control);

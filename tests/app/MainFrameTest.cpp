@@ -6,7 +6,7 @@
 #include "app/FrameCommands.h"
 #include "app/VisualStyle.h"
 #include "jobs/ProcessGuard.h"
-#include "platform/ScriptedPrompts.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "platform/TempFolder.h"
 #include "scan/ScannedFileEntry.h"
 #include "ui/controls/CTeldoraListCtrl.h"
@@ -80,8 +80,8 @@ private:
 void MainFrameTest::init()
 {
     m_prompts = std::make_unique<CScriptedPrompts>();
-    m_app = std::make_unique<CTeldoraNimbrelProjApp>(m_prompts.get());
-    QVERIFY(m_app->InitInstance());
+    m_app = std::make_unique<CTeldoraNimbrelProjApp>(*m_prompts);
+    QVERIFY(m_app->InitInstance() == StartResult::Started);
     m_nExitStatus = -1;
     Frame().SetExitProcess([this](int status) { m_nExitStatus = status; });
 }
@@ -328,8 +328,8 @@ void MainFrameTest::closeSequenceRemovesTempFolderLogsAndExits255()
 void MainFrameTest::secondInstanceIsRefusedWithoutWindow()
 {
     CScriptedPrompts prompts;
-    CTeldoraNimbrelProjApp second(&prompts);
-    QVERIFY(!second.InitInstance());
+    CTeldoraNimbrelProjApp second(prompts);
+    QVERIFY(second.InitInstance() == StartResult::AnotherInstance);
     QCOMPARE(prompts.Shown(), QStringList{QStringLiteral("Another instance of application is already running")});
     QVERIFY(second.MainFrame() == nullptr);
 }

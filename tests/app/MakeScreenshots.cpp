@@ -3,8 +3,8 @@
 // such as Xvfb). A second argument is the visual style to draw them in.
 #include "app/CMainFrame.h"
 #include "app/CTeldoraNimbrelProjApp.h"
-#include "platform/ScriptedPrompts.h"
 #include "platform/SettingsStore.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "ui/controls/CCheckTreeCtrl.h"
 #include "ui/controls/CTeldoraStaticViewer.h"
 #include "ui/controls/PreviewScheme.h"
@@ -44,8 +44,8 @@ int main(int argc, char** argv)
         WriteApplicationLook(QString::fromLocal8Bit(argv[2]).toInt());
     const QDir out(QString::fromLocal8Bit(argv[1]));
     CScriptedPrompts prompts;
-    CTeldoraNimbrelProjApp app(&prompts);
-    if (!app.InitInstance())
+    CTeldoraNimbrelProjApp app(prompts);
+    if (app.InitInstance() != StartResult::Started)
         return 1;
     CMainFrame& frame = *app.MainFrame();
     bool ok = Shoot(out, "splash.png", 900);

@@ -11,8 +11,8 @@
 #include "app/CRibbonStatusBarCls.h"
 #include "app/CTeldoraNimbrelProjApp.h"
 #include "app/FrameCommands.h"
-#include "platform/ScriptedPrompts.h"
 #include "platform/SettingsStore.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "ui/controls/CCheckTreeCtrl.h"
 #include "ui/controls/CTeldoraListCtrl.h"
 #include "ui/controls/CTeldoraStaticViewer.h"
@@ -170,8 +170,8 @@ void WindowFlowTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_prompts = std::make_unique<CScriptedPrompts>();
-    m_app = std::make_unique<CTeldoraNimbrelProjApp>(m_prompts.get());
-    QVERIFY(m_app->InitInstance());
+    m_app = std::make_unique<CTeldoraNimbrelProjApp>(*m_prompts);
+    QVERIFY(m_app->InitInstance() == StartResult::Started);
     Frame().SetExitProcess([](int) {});
     QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
     m_lastLoaded.clear();
@@ -634,8 +634,8 @@ void WindowFlowTest::firstRunLayoutShowsThePreviewAndTheNextStartRestoresIt()
     Frame().close();
     m_app.reset();
 
-    m_app = std::make_unique<CTeldoraNimbrelProjApp>(m_prompts.get());
-    QVERIFY(m_app->InitInstance());
+    m_app = std::make_unique<CTeldoraNimbrelProjApp>(*m_prompts);
+    QVERIFY(m_app->InitInstance() == StartResult::Started);
     Frame().SetExitProcess([](int) {});
     QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
     QTRY_COMPARE(output()->height(), 150);

@@ -1,5 +1,5 @@
 #include "export/SaveOutputJob.h"
-#include "platform/ScriptedPrompts.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "scan/ScannedFileEntry.h"
 #include "tests/support/RecordingFrame.h"
 #include "ui/dialogs/CDialogUnits.h"

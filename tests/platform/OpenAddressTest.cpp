@@ -1,5 +1,5 @@
 #include "platform/OpenAddress.h"
-#include "platform/ScriptedPrompts.h"
+#include "tests/support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
 

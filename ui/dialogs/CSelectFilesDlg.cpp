@@ -1,11 +1,11 @@
 #include "ui/dialogs/CSelectFilesDlg.h"
 
 #include "platform/TempFolder.h"
+#include "platform/UserPrompts.h"
 #include "jobs/JobContext.h"
 #include "ui/dialogs/CDialogUnits.h"
 #include "ui/dialogs/CFileListModel.h"
 #include "ui/dialogs/CFolderWalk.h"
-#include "ui/dialogs/QtUserPrompts.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -45,12 +45,11 @@ bool IsSwallowedKey(const QEvent* event)
 
 } // namespace
 
-CSelectFilesDlg::CSelectFilesDlg(CAppMembers& app, QWidget* parent, IUserPrompts* prompts)
+CSelectFilesDlg::CSelectFilesDlg(CAppMembers& app, IUserPrompts& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
       m_app(app),
-      m_pOwnPrompts(prompts ? nullptr : std::make_unique<CQtUserPrompts>(this)),
-      m_pPrompts(prompts ? prompts : m_pOwnPrompts.get())
+      m_pPrompts(&prompts)
 {
     setWindowTitle(QStringLiteral("Select File"));
     setModal(true);

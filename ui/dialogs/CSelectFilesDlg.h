@@ -25,8 +25,7 @@ class QTableView;
 class CSelectFilesDlg : public QDialog {
     Q_OBJECT
 public:
-    // Without prompts the dialog shows real boxes and pickers of its own.
-    explicit CSelectFilesDlg(CAppMembers& app, QWidget* parent = nullptr, IUserPrompts* prompts = nullptr);
+    CSelectFilesDlg(CAppMembers& app, IUserPrompts& prompts, QWidget* parent = nullptr);
     ~CSelectFilesDlg() override;
 
     // OK: validates, hands over and ends the dialog, or says what is missing and stays open.
@@ -64,7 +63,6 @@ private:
     void Say(const QString& text);
 
     CAppMembers& m_app;
-    std::unique_ptr<IUserPrompts> m_pOwnPrompts;
     IUserPrompts* m_pPrompts;
 
     QLineEdit* m_pTempPath = nullptr;

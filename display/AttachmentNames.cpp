@@ -21,48 +21,30 @@ bool ReadWholeFile(const QString& path, QByteArray& data)
 
 } // namespace
 
-QString ReadAttachmentNames(const QString& path)
+QStringList ReadAttachmentNames(const QString& path)
 {
     QByteArray data;
     if (!ReadWholeFile(path, data))
-        return QString();
-    QString names = AttachmentNamesOf(std::move(data)).join(u',');
-    while (names.endsWith(u','))
-        names.chop(1);
-    return names;
-}
-
-bool IsAttachmentRowPart(const CMimeBody& part)
-{
-    return part.GetMediaType() != MEDIA_TEXT && part.IsAttachment();
-}
-
-QByteArray WithCrLfLineEnds(QByteArray data)
-{
-    bool inserted = false;
-    if (!HasCrLfBeforeNul(data))
-        data = InsertCrBeforeBareLf(data, inserted);
-    return data;
+        return QStringList();
+    return AttachmentNamesOf(std::move(data));
 }
 
 QStringList AttachmentNamesOf(QByteArray data)
 {
-    data = WithCrLfLineEnds(std::move(data));
+    bool inserted = false;
+    if (LineEndFixOf(data) != LineEndFix::None)
+        data = InsertCrBeforeBareLf(data, inserted);
     CMimeMessage message;
     message.LoadHeadersOnly(data.constData(), data.size());
     std::list<CMimeBody*> parts;
     message.GetBodyPartList(parts);
+    const QByteArray rawCharset = DeclaredCharset(message);
     QStringList names;
     for (const CMimeBody* part : parts) {
-        if (IsAttachmentRowPart(*part))
-            names.append(Utf8OrAnsiToWide(QByteArrayView(part->GetName())));
+        if (part->IsAttachment())
+            names.append(AttachmentNameOf(*part, rawCharset));
     }
     return names;
-}
-
-QStringList AttachmentRowsFromNames(const QString& names)
-{
-    return names.isEmpty() ? QStringList() : names.split(u',');
 }
 
 QString ImmAttachmentRow(const QString& entry)

@@ -1,7 +1,7 @@
 #include "display/EmailAttachments.h"
 
-#include "display/AttachmentNames.h"
 #include "display/HeaderText.h"
+#include "display/LineEnds.h"
 #include "mime/MimeMessage.h"
 
 #include <list>
@@ -10,19 +10,21 @@
 std::vector<EmailAttachment> AttachmentsOf(QByteArray data)
 {
     try {
-        data = WithCrLfLineEnds(std::move(data));
+        bool inserted = false;
+        if (LineEndFixOf(data) != LineEndFix::None)
+            data = InsertCrBeforeBareLf(data, inserted);
         CMimeMessage message;
         if (message.Load(data.constData(), data.size()) < 0)
             return {};
         std::list<CMimeBody*> parts;
         message.GetBodyPartList(parts);
+        const QByteArray rawCharset = DeclaredCharset(message);
         std::vector<EmailAttachment> attachments;
         for (const CMimeBody* part : parts) {
-            if (!IsAttachmentRowPart(*part))
+            if (!part->IsAttachment())
                 continue;
             const char* content = part->GetContent();
-            const std::string name = part->GetName().empty() ? part->GetFilename() : part->GetName();
-            attachments.push_back({Utf8OrAnsiToWide(QByteArrayView(name)),
+            attachments.push_back({AttachmentNameOf(*part, rawCharset),
                 content ? QByteArray(content, part->GetContentLength()) : QByteArray()});
         }
         return attachments;

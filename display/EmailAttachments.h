@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-// One attachment of an email: its name (the Content-Type name, else the file name) and its decoded bytes.
+// One attachment of an email: the name its row shows and its decoded bytes.
 struct EmailAttachment {
     QString strName;
     QByteArray content;

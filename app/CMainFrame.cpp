@@ -602,7 +602,7 @@ void CMainFrame::CloseSequence()
     m_pLayout->Save(); // the process ends without the frame's own close handling
     DiscardScannedFiles(m_members);
     m_pAttachments->RemoveCopies();
-    RemoveTempFolder(m_app.m_members.m_strTempPath);
+    RemoveTempFolders();
     OutputLine(QStringLiteral("Application has been closed."));
     m_pPrompts->MessageBox(QStringLiteral("Log file path is : ") + m_app.m_strLogPath);
     m_exitProcess(255);

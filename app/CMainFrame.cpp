@@ -1,5 +1,8 @@
 #include "app/CMainFrame.h"
 
+#include "app/CAttachmentCommands.h"
+#include "app/CFrameLayout.h"
+#include "app/CKeyboardNavigation.h"
 #include "app/CMyCaptionBar.h"
 #include "app/CRibbonBar.h"
 #include "app/CRibbonStatusBarCls.h"
@@ -13,12 +16,14 @@
 #include "persist/SnapshotCommands.h"
 #include "platform/AppTitle.h"
 #include "platform/DesktopFolder.h"
+#include "platform/OpenAddress.h"
 #include "platform/TempFolder.h"
 #include "platform/UserPrompts.h"
 #include "jobs/ProcessGuard.h"
 #include "jobs/UiThreadCall.h"
 #include "scan/ScanJob.h"
 #include "scan/ScannedFiles.h"
+#include "ui/controls/CAttachmentMenu.h"
 #include "ui/controls/CCheckTreeCtrl.h"
 #include "ui/controls/CTeldoraListCtrl.h"
 #include "ui/controls/CTeldoraStaticViewer.h"
@@ -38,8 +43,10 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -108,6 +115,7 @@ bool CMainFrame::Create()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
     showMaximized();
+    m_pLayout->Restore();
     m_app.m_logFile.Open(GetDesktopFolder(), QDateTime::currentDateTime());
     m_app.m_strLogPath = m_app.m_logFile.Path();
 
@@ -124,6 +132,7 @@ void CMainFrame::BuildRibbonAndCaptionBar()
     auto* top = new QWidget(this);
     m_pRibbon = new CRibbonBar(top);
     connect(m_pRibbon, &CRibbonBar::commandTriggered, this, &CMainFrame::OnCommand);
+    m_pRibbon->SetCurrentStyle(m_app.m_nVisualStyle);
     m_pCaptionBar = new CMyCaptionBar(top);
     auto* layout = new QVBoxLayout(top);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -137,7 +146,7 @@ void CMainFrame::BuildStatusBar()
 {
     m_pStatusBar = new CRibbonStatusBarCls(this);
     connect(m_pStatusBar, &CRibbonStatusBarCls::linkActivated, this,
-        [this](const QString& address) { m_pPrompts->OpenUrl(address); });
+        [this](const QString& address) { OpenAddress(*m_pPrompts, address); });
     setStatusBar(m_pStatusBar);
 }
 
@@ -156,9 +165,10 @@ bool CMainFrame::BuildPanes()
         addDockWidget(area, pane);
         resizeDocks({pane}, {area == Qt::LeftDockWidgetArea ? size.width() : size.height()},
             area == Qt::LeftDockWidgetArea ? Qt::Horizontal : Qt::Vertical);
+        return pane;
     };
-    dock(QStringLiteral("MBOX File View"), fileView, Qt::LeftDockWidgetArea, QSize(200, 200));
-    dock(QStringLiteral("Output"), m_pOutputPane, Qt::BottomDockWidgetArea, QSize(100, 100));
+    QDockWidget* treePane = dock(QStringLiteral("MBOX File View"), fileView, Qt::LeftDockWidgetArea, QSize(200, 200));
+    QDockWidget* outputPane = dock(QStringLiteral("Output"), m_pOutputPane, Qt::BottomDockWidgetArea, QSize(100, 100));
     m_pMailboxTree = fileView->GetTree();
     m_pEmailList = view->GetEmailList();
     m_pLogList = m_pOutputPane->GetLogList();
@@ -167,7 +177,40 @@ bool CMainFrame::BuildPanes()
         return false;
     connect(m_pMailboxTree, &CCheckTreeCtrl::showFolderMails, this, &CMainFrame::OnShowFolderMails);
     connect(m_pEmailList, &CTeldoraToolsTopListCtrl::showMailPreview, this, &CMainFrame::OnShowMailPreview);
+    m_pLayout = new CFrameLayout(*this, *treePane, *outputPane, *m_pEmailList->horizontalHeader(), *m_pOutputPane->GetTabs());
+    ConnectAttachmentRows();
+    ConnectKeyboard();
     return true;
+}
+
+// Enter on a folder item lists it; the email list's arrow keys preview without busy boxes.
+void CMainFrame::ConnectKeyboard()
+{
+    new CKeyboardNavigation(m_pMailboxTree, m_pEmailList,
+        {[this] { return IsBusy() || m_members.m_worker.IsAlive(); },
+            [this](HTreeItem item) { OnShowFolderMails(item); }, [this](int64_t row) { OnShowMailPreview(row); }});
+}
+
+// Open, Save As… and Save All… on the previewed email's attachment rows; refused while a job reads the mailbox.
+void CMainFrame::ConnectAttachmentRows()
+{
+    m_pAttachments = std::make_unique<CAttachmentCommands>(*m_pPrompts, m_members, [this]() -> int64_t {
+        const int64_t row = m_members.m_nPreviewIndex;
+        return row >= 0 && row < m_pEmailList->GetItemCount() ? m_pEmailList->GetItemData(row) : -1;
+    });
+    auto* menu = new CAttachmentMenu(m_pPreviewPane->GetAttachmentList());
+    connect(menu, &CAttachmentMenu::openRequested, this, [this](int row) {
+        if (!RefuseWhileBusy())
+            m_pAttachments->Open(row);
+    });
+    connect(menu, &CAttachmentMenu::saveAsRequested, this, [this](int row) {
+        if (!RefuseWhileBusy())
+            m_pAttachments->SaveAs(row);
+    });
+    connect(menu, &CAttachmentMenu::saveAllRequested, this, [this] {
+        if (!RefuseWhileBusy())
+            m_pAttachments->SaveAll();
+    });
 }
 
 JobContext CMainFrame::Context()
@@ -410,7 +453,10 @@ void CMainFrame::OnCommand(int commandId)
     case kCmdSaveSnapshot: OnSaveSnapshot(); break;
     case kCmdHelp: OnHelp(); break;
     case kCmdAbout: OnAbout(); break;
-    default: break;
+    default:
+        if (commandId >= kFirstApplicationLook && commandId <= kLastApplicationLook)
+            OnApplicationLook(commandId);
+        break;
     }
     UpdateCommandUi();
 }
@@ -420,6 +466,8 @@ void CMainFrame::OnApplicationLook(int styleId)
     SetWaitCursor(true);
     m_app.m_nVisualStyle = styleId;
     ApplyVisualStyle(styleId);
+    if (m_pRibbon)
+        m_pRibbon->SetCurrentStyle(styleId);
     update();
     WriteApplicationLook(styleId);
     SetWaitCursor(false);
@@ -478,7 +526,11 @@ void CMainFrame::OnSave()
         const std::optional<ExportRequest> request = OnSaveOutput(ctx, [this] { return ChooseExportOptions(); });
         if (!request)
             return std::nullopt;
-        return [this, request = *request](JobContext& job) { SaveOutputThread(job, request, m_pPdfPrinter); };
+        // The export's progress takes the caption; afterwards it names the listed mailbox again.
+        return [this, request = *request, caption = m_pCaptionBar->Text()](JobContext& job) {
+            SaveOutputThread(job, request, m_pPdfPrinter);
+            SetCaptionText(caption);
+        };
     });
 }
 
@@ -499,7 +551,7 @@ void CMainFrame::OnHelp()
     if (RefuseWhileBusy())
         return;
     if (const QString page = HowItWorksPageUrl(); !page.isEmpty())
-        m_pPrompts->OpenUrl(page);
+        OpenAddress(*m_pPrompts, page);
 }
 
 void CMainFrame::OnAbout()
@@ -546,8 +598,10 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 void CMainFrame::CloseSequence()
 {
     if (const QString page = HowItWorksPageUrl(); !page.isEmpty())
-        m_pPrompts->OpenUrl(page);
+        OpenAddress(*m_pPrompts, page);
+    m_pLayout->Save(); // the process ends without the frame's own close handling
     DiscardScannedFiles(m_members);
+    m_pAttachments->RemoveCopies();
     RemoveTempFolders();
     OutputLine(QStringLiteral("Application has been closed."));
     m_pPrompts->MessageBox(QStringLiteral("Log file path is : ") + m_app.m_strLogPath);

@@ -11,7 +11,9 @@
 #include <functional>
 #include <optional>
 
+class CAttachmentCommands;
 class CCheckTreeCtrl;
+class CFrameLayout;
 class CMyCaptionBar;
 class COutputWnd;
 class CRibbonBar;
@@ -80,7 +82,7 @@ public:
 
     // A ribbon command by id.
     void OnCommand(int commandId);
-    // Makes visual style id (210 to 218) the look and stores it.
+    // Makes visual style id (210 to 219) the look and stores it.
     void OnApplicationLook(int styleId);
     // A click on a tree item's label and on an email row; false when refused.
     bool OnShowFolderMails(HTreeItem item);
@@ -108,6 +110,8 @@ private:
     void BuildRibbonAndCaptionBar();
     void BuildStatusBar();
     bool BuildPanes();
+    void ConnectAttachmentRows();
+    void ConnectKeyboard();
     bool IsBusy() const;
     bool RefuseWhileBusy();
     bool RunCommand(const std::function<PreparedJob(JobContext&)>& prepare);
@@ -126,6 +130,8 @@ private:
     IUserPrompts* m_pPrompts;
     std::function<void(int)> m_exitProcess;
     CWebPdfPrinter* m_pPdfPrinter; // lives as long as the window: the export's worker prints through it
+    std::unique_ptr<CAttachmentCommands> m_pAttachments;
+    CFrameLayout* m_pLayout = nullptr;
     QStringList m_vecStartPaths;
     bool m_bWaitCursor = false;
 

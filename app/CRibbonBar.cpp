@@ -1,6 +1,11 @@
 #include "app/CRibbonBar.h"
 
+#include "app/CKeyTips.h"
 #include "app/FrameCommands.h"
+#include "app/VisualStyle.h"
+
+#include <QActionGroup>
+#include <QMenu>
 
 #include <QGridLayout>
 #include <QLabel>
@@ -15,17 +20,19 @@ struct ButtonText {
     const char* label;
     const char* tooltip;
     int image; // index in the ribbon image strips
+    char keyTip;
 };
 
 constexpr ButtonText kButtons[] = {
-    {kCmdOpen, "Open", "Open Mbox file", 0},
-    {kCmdStop, "Stop", "Stop running process", 1},
-    {kCmdSave, "Save", "Save recovered data", 2},
-    {kCmdLoadSnapshot, "Load", "Load Snapshot", 6},
-    {kCmdSaveSnapshot, "Save", "Save Snapshot", 7},
-    {kCmdHelp, "Help", "Help for Orlanda", 8},
-    {kCmdAbout, "About", "About Orlanda", 9},
+    {kCmdOpen, "Open", "Open Mbox file", 0, 'O'},
+    {kCmdStop, "Stop", "Stop running process", 1, 'T'},
+    {kCmdSave, "Save", "Save recovered data", 2, 'S'},
+    {kCmdLoadSnapshot, "Load", "Load Snapshot", 6, 'L'},
+    {kCmdSaveSnapshot, "Save", "Save Snapshot", 7, 'N'},
+    {kCmdHelp, "Help", "Help for Orlanda", 8, 'H'},
+    {kCmdAbout, "About", "About Orlanda", 9, 'A'},
 };
+constexpr char kStyleKeyTip = 'Y';
 
 QPixmap StripImage(const QString& strip, int size, int index)
 {
@@ -63,6 +70,7 @@ CRibbonBar::CRibbonBar(QWidget* parent)
     panels->addWidget(MakePanel(QStringLiteral("Save & Log Snapshot"), {kCmdLoadSnapshot, kCmdSaveSnapshot}));
     panels->addWidget(MakePanel(QStringLiteral("About Orlanda"), {kCmdHelp, kCmdAbout}));
     panels->addStretch(1);
+    panels->addWidget(MakeStyleChooser(), 0, Qt::AlignTop);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(2, 2, 2, 2);
@@ -71,6 +79,12 @@ CRibbonBar::CRibbonBar(QWidget* parent)
     grid->addWidget(m_tabs, 0, 1, Qt::AlignLeft | Qt::AlignBottom);
     grid->addLayout(panels, 1, 0, 1, 2);
     grid->setColumnStretch(1, 1);
+
+    QList<QPair<QAbstractButton*, QChar>> tips;
+    for (const ButtonText& text : kButtons)
+        tips.append({m_buttons.value(text.commandId), QChar::fromLatin1(text.keyTip)});
+    tips.append({m_pStyleChooser, QChar::fromLatin1(kStyleKeyTip)});
+    m_pKeyTips = new CKeyTips(this, tips);
 }
 
 QString CRibbonBar::CategoryTitle() const
@@ -97,6 +111,34 @@ QWidget* CRibbonBar::MakePanel(const QString& title, const QList<int>& commandId
     caption->addStretch(1);
     layout->addLayout(caption, 1, 0, 1, static_cast<int>(commandIds.size()));
     return panel;
+}
+
+// "Style" with a menu of the visual styles, as ribbon programs have at the ribbon's right end.
+QToolButton* CRibbonBar::MakeStyleChooser()
+{
+    m_pStyleChooser = new QToolButton(this);
+    m_pStyleChooser->setObjectName(QStringLiteral("styleChooser"));
+    m_pStyleChooser->setText(QStringLiteral("St&yle"));
+    m_pStyleChooser->setToolTip(QStringLiteral("Choose the window's colours"));
+    m_pStyleChooser->setPopupMode(QToolButton::InstantPopup);
+    m_pStyleChooser->setAutoRaise(true);
+    auto* menu = new QMenu(m_pStyleChooser);
+    auto* group = new QActionGroup(menu);
+    for (const auto& [id, name] : VisualStyleNames()) {
+        QAction* action = menu->addAction(name);
+        action->setCheckable(true);
+        action->setData(id);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, id = id] { emit commandTriggered(id); });
+    }
+    m_pStyleChooser->setMenu(menu);
+    return m_pStyleChooser;
+}
+
+void CRibbonBar::SetCurrentStyle(int styleId)
+{
+    for (QAction* action : m_pStyleChooser->menu()->actions())
+        action->setChecked(action->data().toInt() == styleId);
 }
 
 QToolButton* CRibbonBar::MakeButton(int commandId)

@@ -4,19 +4,25 @@
 
 bool CCsvIndex::Create(const QString& folder)
 {
+    return Create(folder, QStringLiteral("index"),
+        {QStringLiteral("File"), QStringLiteral("Date"), QStringLiteral("From"), QStringLiteral("To"),
+            QStringLiteral("Subject"), QStringLiteral("Attachments")});
+}
+
+bool CCsvIndex::Create(const QString& folder, const QString& baseName, const QStringList& header)
+{
     m_bFailed = false;
-    if (!CreateUniqueFile(folder, QStringLiteral("index"), QStringLiteral(".csv"), m_file))
+    if (!CreateUniqueFile(folder, baseName, QStringLiteral(".csv"), m_file))
         return false;
     m_bFailed = m_file.write("\xEF\xBB\xBF") != 3;
-    WriteRow({QStringLiteral("File"), QStringLiteral("Date"), QStringLiteral("From"), QStringLiteral("To"),
-              QStringLiteral("Subject"), QStringLiteral("Attachments")});
+    AddFields(header);
     return true;
 }
 
 void CCsvIndex::AddRow(const QString& fileName, const QString& date, const QString& from, const QString& to,
                        const QString& subject, const QStringList& attachments)
 {
-    WriteRow({fileName, date, from, to, subject, attachments.join(QStringLiteral("; "))});
+    AddFields({fileName, date, from, to, subject, attachments.join(QStringLiteral("; "))});
 }
 
 bool CCsvIndex::Close()
@@ -28,7 +34,7 @@ bool CCsvIndex::Close()
     return !m_bFailed;
 }
 
-void CCsvIndex::WriteRow(const QStringList& fields)
+void CCsvIndex::AddFields(const QStringList& fields)
 {
     if (!m_file.isOpen())
         return;

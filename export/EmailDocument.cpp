@@ -24,6 +24,8 @@ bool RenderEmail(ExportFormat format, const ExportedEmail& email, IPdfPrinter* p
         return false;
     case ExportFormat::Pst: // one file for many e-mails, written by its own run
         break;
+    case ExportFormat::Attachments:
+        break; // not a document of the email
     }
     return false;
 }

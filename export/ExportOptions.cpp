@@ -5,13 +5,14 @@
 
 namespace {
 
-constexpr std::array<std::pair<ExportFormat, const char*>, 6> kFormatNames{{
+constexpr std::array<std::pair<ExportFormat, const char*>, 7> kFormatNames{{
     {ExportFormat::Eml, "eml"},
     {ExportFormat::Html, "html"},
     {ExportFormat::Pdf, "pdf"},
     {ExportFormat::Rtf, "rtf"},
     {ExportFormat::Msg, "msg"},
     {ExportFormat::Pst, "pst"},
+    {ExportFormat::Attachments, "attachments"},
 }};
 
 } // namespace
@@ -19,7 +20,7 @@ constexpr std::array<std::pair<ExportFormat, const char*>, 6> kFormatNames{{
 QString ExportExtension(ExportFormat format)
 {
     for (const auto& [value, name] : kFormatNames) {
-        if (value == format)
+        if (value == format && value != ExportFormat::Attachments)
             return u'.' + QString::fromLatin1(name);
     }
     return QString();

@@ -4,7 +4,8 @@
 #include <optional>
 #include <vector>
 
-enum class ExportFormat { Eml, Html, Pdf, Rtf, Msg, Pst };
+// Attachments writes the emails' attachments instead of the emails.
+enum class ExportFormat { Eml, Html, Pdf, Rtf, Msg, Pst, Attachments };
 
 // What the person chose in the "Save output" dialog (or on the command line).
 struct ExportOptions {
@@ -20,7 +21,7 @@ struct ExportRequest {
     std::vector<int64_t> vecFileNumbers;
 };
 
-// ".eml", ".html", ".pdf", ".rtf" or ".msg".
+// ".eml", ".html", ".pdf", ".rtf" or ".msg" ("" for Attachments, which keeps each attachment's own).
 QString ExportExtension(ExportFormat format);
-// "eml", "html", "pdf", "rtf" or "msg" as typed on a command line; nullopt for anything else.
+// "eml", "html", "pdf", "rtf", "msg" or "attachments" as typed on a command line; nullopt for anything else.
 std::optional<ExportFormat> ExportFormatFromName(const QString& name);

@@ -1,10 +1,12 @@
 #include "export/SaveOutputJob.h"
 
 #include "display/HeaderText.h"
+#include "export/AttachmentExport.h"
 #include "export/CsvIndex.h"
 #include "export/EmailDocument.h"
 #include "export/ExportLog_p.h"
 #include "export/ExportedEmail.h"
+#include "export/FinishExport.h"
 #include "export/MsgDocument.h"
 #include "export/PstExportRun.h"
 #include "export/SafeFileName.h"
@@ -167,6 +169,8 @@ std::optional<ExportRequest> OnSaveOutput(JobContext& ctx, const AskExportOption
 
 int64_t SaveOutputThread(JobContext& ctx, const ExportRequest& request, IPdfPrinter* pdf)
 {
+    if (request.options.eFormat == ExportFormat::Attachments)
+        return SaveAttachmentsThread(ctx, request);
     if (request.options.eFormat == ExportFormat::Pst)
         return SavePstOutput(ctx, request);
     return CExportRun(ctx, request, pdf).Run();
@@ -174,11 +178,5 @@ int64_t SaveOutputThread(JobContext& ctx, const ExportRequest& request, IPdfPrin
 
 void ReportExportEnd(JobContext& ctx, int64_t written, const QString& folder)
 {
-    if (!ctx.app.g_bProcessRunning.IsRunning())
-        ctx.ui.OutputLine(QStringLiteral("Saving has been stopped."));
-    const QString done = QStringLiteral("%1 emails have been saved to %2.").arg(written).arg(folder);
-    ctx.ui.OutputLine(done);
-    ctx.ui.ShowProgressBar(false);
-    ctx.app.g_bProcessRunning.Release();
-    ctx.ui.MessageBox(done);
+    FinishExport(ctx, QStringLiteral("%1 emails have been saved to %2.").arg(written).arg(folder));
 }

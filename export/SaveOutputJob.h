@@ -15,7 +15,8 @@ using AskExportOptions = std::function<std::optional<ExportOptions>()>;
 // returns the request: the caller then runs SaveOutputThread with it on a worker thread.
 std::optional<ExportRequest> OnSaveOutput(JobContext& ctx, const AskExportOptions& ask);
 
-// Writes every email of the requested files, one file each, with an "index.csv" per output folder.
+// Writes every email of the requested files, one file each, with an "index.csv" per output folder (for the
+// Attachments format, their attachments: SaveAttachmentsThread).
 // Honours Stop between emails, reports per file and at the end, and clears the running flag. Returns the
 // number of emails written. pdf is needed for the PDF format only.
 int64_t SaveOutputThread(JobContext& ctx, const ExportRequest& request, IPdfPrinter* pdf);

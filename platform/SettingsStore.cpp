@@ -21,7 +21,17 @@ int ReadApplicationLook()
 
 void WriteApplicationLook(int look)
 {
+    WriteSetting(QStringLiteral("ApplicationLook"), look);
+}
+
+QVariant ReadSetting(const QString& name)
+{
+    return Store().value(name);
+}
+
+void WriteSetting(const QString& name, const QVariant& value)
+{
     QSettings store = Store();
-    store.setValue(QStringLiteral("ApplicationLook"), look);
+    store.setValue(name, value);
     store.sync();
 }

@@ -16,8 +16,10 @@ public:
     virtual QStringList ChooseOpenFiles() = 0;
     // An existing folder, starting at start, with title as the picker's caption; "" when cancelled.
     virtual QString ChooseFolder(const QString& start, const QString& title = QString()) = 0;
-    // filter in the form "Snapshot files (*.ORLANDASNAP)"; defaultSuffix without the dot; "" when cancelled.
-    virtual QString ChooseSaveFile(const QString& filter, const QString& defaultSuffix) = 0;
+    // filter in the form "Snapshot files (*.ORLANDASNAP)"; defaultSuffix without the dot; suggestedName fills
+    // the name field; "" when cancelled.
+    virtual QString ChooseSaveFile(const QString& filter, const QString& defaultSuffix,
+                                   const QString& suggestedName = QString()) = 0;
     virtual QString ChooseOpenFile(const QString& filter) = 0;
     // A web page, a local file or a mailto: address, handed to the desktop; false when nothing took it.
     virtual bool OpenUrl(const QString& url) = 0;

@@ -6,8 +6,11 @@
 //   splash_343.png        750 x 410 splash picture, magenta outside its shape
 //   banner_316.png        395 x 85 About banner
 //   status_link.png       16 x 16 status-bar link icon
+//   hicolor/<n>x<n>/...   the desktop's icons in the hicolor sizes: the program (apps/) and its snapshot files
+//                         (mimetypes/), installed as they are under share/icons/hicolor
 #include <QGuiApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -253,6 +256,26 @@ QImage StatusLink()
     return image;
 }
 
+// One square picture of a 32 x 32 glyph at size x size.
+QImage Square(const Glyph& glyph, int size)
+{
+    return Strip({glyph}, size);
+}
+
+// The hicolor theme's sizes for the program and for the snapshot file type, by their path under the folder.
+std::vector<std::pair<QString, QImage>> DesktopIcons()
+{
+    std::vector<std::pair<QString, QImage>> icons;
+    const Glyph snapshot = RibbonGlyphs()[7];
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString folder = QStringLiteral("hicolor/%1x%1/").arg(size);
+        icons.emplace_back(folder + QStringLiteral("apps/example.kavren.Orlanda.png"), Square(Logo, size));
+        icons.emplace_back(folder + QStringLiteral("mimetypes/application-x-orlanda-snapshot.png"),
+            Square(snapshot, size));
+    }
+    return icons;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -278,6 +301,13 @@ int main(int argc, char** argv)
     for (const auto& [name, image] : images) {
         if (!image.save(out.filePath(QString::fromLatin1(name)))) {
             std::fprintf(stderr, "cannot write %s\n", name);
+            return 1;
+        }
+    }
+    for (const auto& [path, image] : DesktopIcons()) {
+        const QString file = out.filePath(path);
+        if (!QDir().mkpath(QFileInfo(file).path()) || !image.save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }
     }

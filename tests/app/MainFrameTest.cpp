@@ -10,10 +10,16 @@
 #include "platform/TempFolder.h"
 #include "scan/ScannedFileEntry.h"
 #include "ui/controls/CTeldoraListCtrl.h"
+#include "ui/controls/ColourContrast.h"
 #include "ui/controls/PreviewScheme.h"
 #include "ui/panes/COutputWnd.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QStyleOption>
 #include <QDir>
 #include <QFile>
 #include <QProgressBar>
@@ -55,6 +61,9 @@ private slots:
     void busyRefusesEveryJobAndTheClose();
     void helpOpensTheShippedPage();
     void visualStyleIsAppliedAndStored();
+    void styleChooserAppliesAndMarksEveryStyle();
+    void altShowsKeyTipsWhoseLetterRunsTheCommand();
+    void everyStyleKeepsTextAndCheckBoxOutlinesReadable();
     void closeAnsweredNoKeepsEverything();
     void closeSequenceRemovesTempFolderLogsAndExits255();
     void secondInstanceIsRefusedWithoutWindow();
@@ -212,6 +221,74 @@ void MainFrameTest::visualStyleIsAppliedAndStored()
     QCOMPARE(ReadApplicationLook(), 216);
     QCOMPARE(QApplication::palette().color(QPalette::Window), VisualStylePalette(216).color(QPalette::Window));
     QVERIFY(VisualStylePalette(216).color(QPalette::Window) != VisualStylePalette(215).color(QPalette::Window));
+    Frame().OnApplicationLook(kDefaultApplicationLook);
+}
+
+void MainFrameTest::styleChooserAppliesAndMarksEveryStyle()
+{
+    const QList<QAction*> styles = Frame().Ribbon()->StyleChooser()->menu()->actions();
+    QCOMPARE(styles.size(), 10);
+    for (QAction* style : styles) {
+        style->trigger();
+        const int id = style->data().toInt();
+        QCOMPARE(m_app->m_nVisualStyle, id);
+        QCOMPARE(ReadApplicationLook(), id);
+        for (const QAction* other : styles)
+            QCOMPARE(other->isChecked(), other == style);
+    }
+    QCOMPARE(styles.last()->data().toInt(), kFollowDesktopLook);
+    Frame().OnApplicationLook(kDefaultApplicationLook);
+}
+
+void MainFrameTest::altShowsKeyTipsWhoseLetterRunsTheCommand()
+{
+    QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
+    Frame().activateWindow();
+    const auto tips = [this] { return Frame().Ribbon()->findChildren<QLabel*>(QStringLiteral("keyTip")); };
+    QTest::keyClick(&Frame(), Qt::Key_Alt);
+    QCOMPARE(tips().size(), 8);
+    QTest::keyClick(&Frame(), Qt::Key_Escape);
+    QVERIFY(tips().isEmpty());
+    QTest::keyPress(&Frame(), Qt::Key_Alt); // Alt with another key is a shortcut, not the tips
+    QTest::keyClick(&Frame(), Qt::Key_X, Qt::AltModifier);
+    QTest::keyRelease(&Frame(), Qt::Key_Alt);
+    QVERIFY(tips().isEmpty());
+
+    QTest::keyClick(&Frame(), Qt::Key_Alt);
+    QTest::keyClick(&Frame(), Qt::Key_H);
+    QVERIFY(tips().isEmpty());
+    QCOMPARE(m_prompts->OpenedUrls().size(), 1); // Help
+}
+
+// Texts on their backgrounds and the outline of an unchecked check box on a list: 4.5:1 at least.
+void MainFrameTest::everyStyleKeepsTextAndCheckBoxOutlinesReadable()
+{
+    using R = QPalette::ColorRole;
+    const std::pair<R, R> pairs[] = {{R::WindowText, R::Window}, {R::Text, R::Base}, {R::ButtonText, R::Button},
+        {R::HighlightedText, R::Highlight}, {R::ToolTipText, R::ToolTipBase}, {R::Link, R::Base}};
+    for (const auto& [id, name] : VisualStyleNames()) {
+        Frame().OnApplicationLook(id);
+        const QPalette palette = QApplication::palette();
+        for (const auto& [text, background] : pairs) {
+            const double ratio = ContrastRatio(palette.color(text), palette.color(background));
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: roles %2/%3 %4").arg(name).arg(text).arg(background).arg(ratio)));
+        }
+        QImage box(20, 20, QImage::Format_RGB32);
+        box.fill(palette.color(QPalette::Base));
+        QPainter painter(&box);
+        QStyleOptionButton option;
+        option.rect = QRect(2, 2, 16, 16);
+        option.palette = palette;
+        option.state = QStyle::State_Enabled | QStyle::State_Off;
+        QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter);
+        painter.end();
+        double outline = 1;
+        for (int y = 0; y < box.height(); ++y) {
+            for (int x = 0; x < box.width(); ++x)
+                outline = std::max(outline, ContrastRatio(box.pixelColor(x, y), palette.color(QPalette::Base)));
+        }
+        QVERIFY2(outline >= 4.5, qPrintable(QStringLiteral("%1: check box outline %2").arg(name).arg(outline)));
+    }
     Frame().OnApplicationLook(kDefaultApplicationLook);
 }
 

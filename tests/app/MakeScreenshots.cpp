@@ -1,15 +1,19 @@
-// Draws the main window at start, the splash over it, the window during a job and the About dialog into the
-// folder given on the command line (run under a real X server such as Xvfb).
+// Draws the main window at start, the splash over it, the window during a job, the About dialog, a previewed
+// email and the attachment rows' menu into the folder given on the command line (run under a real X server
+// such as Xvfb). A second argument is the visual style to draw them in.
 #include "app/CMainFrame.h"
 #include "app/CTeldoraNimbrelProjApp.h"
+#include "platform/SettingsStore.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "ui/controls/CCheckTreeCtrl.h"
+#include "ui/controls/CTeldoraStaticViewer.h"
 #include "ui/controls/PreviewScheme.h"
 #include "ui/dialogs/CTeldoraAboutDlg.h"
+#include "ui/panes/COutputWnd.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QDockWidget>
+#include <QListWidget>
 #include <QScreen>
 #include <QTest>
 #include <algorithm>
@@ -32,10 +36,12 @@ int main(int argc, char** argv)
 {
     RegisterPreviewScheme();
     QApplication qtApp(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <output folder> [style id]\n", argv[0]);
         return 2;
     }
+    if (argc == 3)
+        WriteApplicationLook(QString::fromLocal8Bit(argv[2]).toInt());
     const QDir out(QString::fromLocal8Bit(argv[1]));
     CScriptedPrompts prompts;
     CTeldoraNimbrelProjApp app(prompts);
@@ -73,16 +79,19 @@ int main(int argc, char** argv)
     QTest::qWaitFor([&] { return !frame.m_members.m_worker.IsAlive(); }, 10000);
     ok &= Shoot(out, "main-window-scanned.png", 800);
 
-    // inbox.mbox listed and its HTML newsletter (inline logo, two attachments) previewed in a taller output pane.
+    // inbox.mbox listed and its HTML newsletter (inline logo, two attachments) previewed, in the first run's layout.
     const auto inbox = std::find_if(files.begin(), files.end(),
         [&](HTreeItem file) { return tree->GetItemText(file).endsWith(QStringLiteral("/inbox.mbox")); });
     if (inbox != files.end() && !tree->GetChildItems(*inbox).empty())
         frame.OnShowFolderMails(tree->GetChildItems(*inbox).front());
     QTest::qWaitFor([&] { return !frame.m_members.m_worker.IsAlive(); }, 10000);
-    if (auto* output = frame.findChild<QDockWidget*>(QStringLiteral("Output")))
-        frame.resizeDocks({output}, {frame.height() / 2}, Qt::Vertical);
     frame.OnShowMailPreview(1);
     QTest::qWaitFor([&] { return !frame.m_members.m_worker.IsAlive(); }, 10000);
     ok &= Shoot(out, "main-window-preview.png", 2500);
+
+    QListWidget* rows = frame.OutputPane()->GetPreviewPane()->GetAttachmentList();
+    if (rows->count() > 1)
+        emit rows->customContextMenuRequested(rows->visualItemRect(rows->item(1)).center());
+    ok &= Shoot(out, "attachment-menu.png", 600);
     return ok ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QMessageBox>
 #include <QTest>
 
 class SplashAboutTest : public QObject {
@@ -15,6 +16,7 @@ class SplashAboutTest : public QObject {
 private slots:
     void shapeLeavesOutMagentaRuns();
     void splashShowsCentredVersionAndDisappears();
+    void boxOpenedMeanwhileClosesTheSplash();
     void aboutTextsFitTheirPlaces();
     void aboutSwallowsEnterAndEscapeAndClosesOnOk();
     void aboutLinksOpenSiteAndMail();
@@ -58,6 +60,24 @@ void SplashAboutTest::splashShowsCentredVersionAndDisappears()
     splash->Show();
     QVERIFY(splash->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 6000);
+}
+
+// A box at start (a scan of command-line mailboxes ends quickly) must not open behind the topmost splash.
+void SplashAboutTest::boxOpenedMeanwhileClosesTheSplash()
+{
+    QWidget owner;
+    owner.show();
+    QPointer<CSplashWnd> splash = new CSplashWnd(&owner);
+    QVERIFY(splash->SetBitmap(QStringLiteral(":/frame/splash_343.png")));
+    splash->Show();
+    QWidget tool(&owner, Qt::Tool); // a window that is no box leaves it be
+    tool.show();
+    QVERIFY(splash->isVisible());
+    QMessageBox box(QMessageBox::Information, QStringLiteral("t"), QStringLiteral("Scanning process completed"),
+        QMessageBox::Ok, &owner);
+    box.open();
+    QTRY_VERIFY(splash.isNull());
+    QVERIFY(box.isVisible());
 }
 
 void SplashAboutTest::aboutTextsFitTheirPlaces()

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -135,6 +136,21 @@ private slots:
         std::atomic<int> running{1};
         QVERIFY(Walk(m_dir.path() + "/absent", running).isEmpty());
         QVERIFY(Walk(m_dir.path() + "/top.txt", running).isEmpty());
+    }
+
+    // Links into /proc, /sys and /dev (when devtmpfs) lead nowhere: only the stored file is reported.
+    void kernelFileSystemsAreNotEntered()
+    {
+        QTemporaryDir dir;
+        Touch(dir.path() + "/inbox.mbox");
+        QStringList kernelFolders = {QStringLiteral("/proc"), QStringLiteral("/sys")};
+        if (QStorageInfo(QStringLiteral("/dev")).fileSystemType() == "devtmpfs")
+            kernelFolders << QStringLiteral("/dev");
+        for (const QString& folder : kernelFolders)
+            Link(folder, dir.path() + folder);
+        std::atomic<int> running{1};
+        QCOMPARE(Walk(dir.path(), running), QStringList{dir.path() + "/inbox.mbox"});
+        QVERIFY(Walk(QStringLiteral("/proc"), running).isEmpty());
     }
 
 private:

@@ -3,21 +3,30 @@
 #include "scan/ScannedFileEntry.h"
 #include "tests/ui/UiTestMain.h"
 
+#include "app/CFrameLayout.h"
+#include "app/CKeyboardNavigation.h"
 #include "app/CMainFrame.h"
+#include "app/CMyCaptionBar.h"
 #include "app/CRibbonBar.h"
 #include "app/CRibbonStatusBarCls.h"
 #include "app/CTeldoraNimbrelProjApp.h"
 #include "app/FrameCommands.h"
+#include "platform/SettingsStore.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "ui/controls/CCheckTreeCtrl.h"
 #include "ui/controls/CTeldoraListCtrl.h"
 #include "ui/controls/CTeldoraStaticViewer.h"
 #include "ui/controls/CTeldoraToolsTopListCtrl.h"
 #include "ui/controls/CTeldoraToolsWebBrowser.h"
+#include "ui/dialogs/CSaveOutputDlg.h"
 #include "ui/dialogs/CSelectFilesDlg.h"
 #include "ui/panes/COutputWnd.h"
 
 #include <QDir>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
 #include <QFile>
 #include <QListWidget>
 #include <QProgressBar>
@@ -126,6 +135,12 @@ private slots:
     void busyWindowRefusesJobsAndClose();
     void damagedSnapshotKeepsTheRecordsBeforeTheDamage();
     void previewSendsNoRequestAndRunsNoScript();
+    void arrowKeysPreviewOnlyWhereTheyRest();
+    void enterOnAFolderItemListsIt();
+    void attachmentRowsOpenAPrivateCopyAndSaveAll();
+    void programAttachmentIsNeverHandedToTheDesktop();
+    void saveAttachmentsExportKeepsTheListCaption();
+    void firstRunLayoutShowsThePreviewAndTheNextStartRestoresIt();
 
 private:
     CMainFrame& Frame() { return *m_app->MainFrame(); }
@@ -481,6 +496,153 @@ void WindowFlowTest::previewSendsNoRequestAndRunsNoScript()
         QSKIP("The preview scheme still serves the raw message; the e-mail renderer is not wired in yet.");
     QVERIFY2(page.contains(QStringLiteral("Local text only")), qPrintable(page));
     QVERIFY2(!page.contains(QStringLiteral("script ran")), qPrintable(page));
+}
+
+// Ten quick Down presses: one preview, of the row they came to rest on, and no busy box.
+void WindowFlowTest::arrowKeysPreviewOnlyWhereTheyRest()
+{
+    const QString box = m_dir->filePath(QStringLiteral("twenty.mbox"));
+    QVERIFY(WriteFile(box, GeneratedMbox(20 * 1100)));
+    Open({box});
+    QVERIFY(ListFolder(0));
+    QVERIFY(PreviewRow(0));
+    const qsizetype boxes = m_prompts->Shown().size();
+    int previews = 0;
+    QObject counting;
+    connect(Viewer().GetBrowser(), &QWebEngineView::loadFinished, &counting, [&] {
+        previews += Viewer().GetBrowser()->url().path().endsWith(QStringLiteral(".mht")) ? 1 : 0;
+    });
+    List().setFocus();
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(&List(), Qt::Key_Down);
+    QVERIFY(QTest::qWaitFor([&] { return previews == 1; }, kJobTimeoutMs));
+    QTest::qWait(3 * CKeyboardNavigation::kRestMs);
+    QVERIFY(WaitIdle());
+    QCOMPARE(previews, 1);
+    QCOMPARE(Viewer().m_strSubject, QStringLiteral("n10"));
+    QCOMPARE(m_prompts->Shown().size(), boxes);
+}
+
+void WindowFlowTest::enterOnAFolderItemListsIt()
+{
+    Open({Sample("inbox.mbox")});
+    const HTreeItem file = Tree().GetRootItems().at(0);
+    Tree().setFocus();
+    QVERIFY(Tree().SelectItemNotify(file));
+    QTest::keyClick(&Tree(), Qt::Key_Return);
+    QVERIFY(WaitIdle());
+    QCOMPARE(List().GetItemCount(), int64_t{0}); // a file item has nothing to list
+    QVERIFY(Tree().SelectItemNotify(Tree().GetChildItems(file).at(0)));
+    QTest::keyClick(&Tree(), Qt::Key_Return);
+    QVERIFY(WaitIdle());
+    QCOMPARE(List().GetItemCount(), int64_t{3});
+}
+
+void WindowFlowTest::attachmentRowsOpenAPrivateCopyAndSaveAll()
+{
+    Open({Sample("inbox.mbox")});
+    QVERIFY(ListFolder(0));
+    QVERIFY(PreviewRow(1));
+    QListWidget* rows = Viewer().GetAttachmentList();
+    QCOMPARE(rows->count(), 3);
+
+    rows->setFocus();
+    rows->setCurrentRow(1);
+    QTest::keyClick(rows, Qt::Key_Return);
+    QCOMPARE(m_prompts->OpenedUrls().size(), 1);
+    const QFileInfo copy(QUrl(m_prompts->OpenedUrls().first()).toLocalFile());
+    QCOMPARE(copy.fileName(), QStringLiteral("timetable.pdf"));
+    QVERIFY(copy.absolutePath().startsWith(QDir::tempPath() + QStringLiteral("/kavren-orlanda-")));
+    const QFile::Permissions byMode = QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
+        | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(copy.permissions() & byMode, QFile::Permissions()); // read-only for its owner, run by no one
+    const QFile::Permissions folder = QFileInfo(copy.absolutePath()).permissions();
+    QCOMPARE(folder & (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther), QFile::Permissions());
+    QFile pdf(copy.absoluteFilePath());
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.readAll().startsWith("%PDF-1.4"));
+
+    emit rows->customContextMenuRequested(rows->visualItemRect(rows->item(0)).center());
+    auto* menu = rows->findChild<QMenu*>(QStringLiteral("attachmentMenu"));
+    QVERIFY(menu && menu->isVisible());
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << action->text();
+    QCOMPARE(texts, QStringList({"&Open", "Save &As…", "Save A&ll…"}));
+    const QString saved = m_dir->filePath(QStringLiteral("saved"));
+    QVERIFY(QDir().mkpath(saved));
+    m_prompts->QueueFolder(saved);
+    menu->actions().at(2)->trigger();
+    QCOMPARE(QDir(saved).entryList(QDir::Files, QDir::Name), QStringList({"logo.png", "map.png", "timetable.pdf"}));
+    QCOMPARE(m_prompts->Shown().last(), QStringLiteral("3 of 3 attachments have been saved to ") + saved + ".");
+}
+
+void WindowFlowTest::programAttachmentIsNeverHandedToTheDesktop()
+{
+    const QString box = m_dir->filePath(QStringLiteral("program.mbox"));
+    QVERIFY(WriteFile(box, "From a@example.org Mon Jan  1 00:00:00 2024\nSubject: tool\nMIME-Version: 1.0\n"
+                           "Content-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: text/plain\n\nhi\n--b\n"
+                           "Content-Type: application/octet-stream; name=\"invoice.pdf.sh\"\n\n#!/bin/sh\nrm -rf ~\n--b--\n"));
+    Open({box});
+    QVERIFY(ListFolder(0));
+    QVERIFY(PreviewRow(0));
+    QListWidget* rows = Viewer().GetAttachmentList();
+    QCOMPARE(rows->count(), 1);
+    const QPoint row = rows->visualItemRect(rows->item(0)).center();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, row);
+    QVERIFY(m_prompts->OpenedUrls().isEmpty());
+    QVERIFY(m_prompts->Shown().last().startsWith(QStringLiteral("invoice.pdf.sh is a program")));
+}
+
+// The export's progress takes the caption; afterwards it names the listed mailbox again.
+void WindowFlowTest::saveAttachmentsExportKeepsTheListCaption()
+{
+    Open({Sample("inbox.mbox")});
+    QVERIFY(ListFolder(0));
+    const QString caption = Frame().CaptionBar()->Text();
+    const QString out = m_dir->filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    QTimer::singleShot(0, this, [out] {
+        CSaveOutputDlg* dlg = nullptr;
+        if (!QTest::qWaitFor([&] { return (dlg = qobject_cast<CSaveOutputDlg*>(QApplication::activeModalWidget())); }))
+            return;
+        qobject_cast<QLineEdit*>(dlg->Control(1051))->setText(out);
+        qobject_cast<QAbstractButton*>(dlg->Control(CSaveOutputDlg::kAttachmentsOptionId))->click();
+        qobject_cast<QAbstractButton*>(dlg->Control(1))->click();
+    });
+    Button(kCmdSave)->click();
+    QVERIFY(WaitIdle());
+    QCOMPARE(QDir(out + QStringLiteral("/inbox.mbox")).entryList(QDir::Files, QDir::Name),
+        QStringList({"attachments.csv", "logo.png", "map.png", "timetable.pdf"}));
+    QTRY_COMPARE(Frame().CaptionBar()->Text(), caption);
+}
+
+void WindowFlowTest::firstRunLayoutShowsThePreviewAndTheNextStartRestoresIt()
+{
+    const auto output = [this] { return Frame().findChild<QDockWidget*>(QStringLiteral("Output")); };
+    const auto tree = [this] { return Frame().findChild<QDockWidget*>(QStringLiteral("MBOX File View")); };
+    QTRY_VERIFY(output()->height() >= 0.4 * Frame().height());
+    QVERIFY(tree()->width() >= CFrameLayout::kTreeWidth);
+    QTest::qWait(CFrameLayout::kSettleMs + 100);
+
+    Frame().resizeDocks({output()}, {150}, Qt::Vertical);
+    List().horizontalHeader()->resizeSection(4, 333);
+    Frame().OutputPane()->GetTabs()->setCurrentIndex(1);
+    QTRY_COMPARE(output()->height(), 150);
+    m_prompts->QueueYesNo(true);
+    Frame().close();
+    m_app.reset();
+
+    m_app = std::make_unique<CTeldoraNimbrelProjApp>(*m_prompts);
+    QVERIFY(m_app->InitInstance() == StartResult::Started);
+    Frame().SetExitProcess([](int) {});
+    QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
+    QTRY_COMPARE(output()->height(), 150);
+    QCOMPARE(List().horizontalHeader()->sectionSize(4), 333);
+    QCOMPARE(Frame().OutputPane()->GetTabs()->currentIndex(), 1);
+    for (const char* key : {"Layout/Geometry", "Layout/Docks", "Layout/ListColumns", "Layout/OutputTab"})
+        WriteSetting(QString::fromLatin1(key), QVariant()); // the other tests start from a first run
 }
 
 ORLANDA_UI_TEST_MAIN(WindowFlowTest)

@@ -36,7 +36,7 @@ QString CScriptedPrompts::ChooseFolder(const QString&, const QString& title)
     return Next(m_folders);
 }
 
-QString CScriptedPrompts::ChooseSaveFile(const QString&, const QString&)
+QString CScriptedPrompts::ChooseSaveFile(const QString&, const QString&, const QString&)
 {
     const std::lock_guard lock(m_mutex);
     return Next(m_saveFiles);

@@ -12,7 +12,8 @@ public:
     bool AskYesNo(const QString& text, bool questionIcon) override;
     QStringList ChooseOpenFiles() override;
     QString ChooseFolder(const QString& start, const QString& title) override;
-    QString ChooseSaveFile(const QString& filter, const QString& defaultSuffix) override;
+    QString ChooseSaveFile(const QString& filter, const QString& defaultSuffix,
+                           const QString& suggestedName = QString()) override;
     QString ChooseOpenFile(const QString& filter) override;
     bool OpenUrl(const QString& url) override;
 

@@ -1,5 +1,7 @@
 #include "ui/controls/CImageList.h"
 
+#include "ui/controls/ColourContrast.h"
+
 #include <QBitmap>
 #include <QColor>
 
@@ -13,6 +15,14 @@ CImageList::CImageList(const QPixmap& strip, QSize cell)
     masked.setMask(strip.createMaskFromColor(QColor(255, 0, 255), Qt::MaskInColor));
     for (int x = 0; x + cell.width() <= strip.width(); x += cell.width())
         m_cells.push_back(masked.copy(x, 0, cell.width(), cell.height()));
+}
+
+CImageList CImageList::ReadableOn(const QColor& background, const QColor& ink) const
+{
+    CImageList readable;
+    for (const QPixmap& cell : m_cells)
+        readable.m_cells.push_back(InkedFor(cell, background, ink));
+    return readable;
 }
 
 QPixmap CImageList::Image(int index) const

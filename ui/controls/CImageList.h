@@ -13,6 +13,8 @@ public:
 
     int Count() const { return static_cast<int>(m_cells.size()); }
     QPixmap Image(int index) const; // a null pixmap for an index outside the strip
+    // A copy whose pictures are drawn in ink where they would vanish on background (see InkedFor).
+    CImageList ReadableOn(const QColor& background, const QColor& ink) const;
 
 private:
     std::vector<QPixmap> m_cells;

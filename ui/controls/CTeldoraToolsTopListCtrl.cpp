@@ -52,7 +52,24 @@ CTeldoraToolsTopListCtrl::CTeldoraToolsTopListCtrl(QWidget* parent)
 
 void CTeldoraToolsTopListCtrl::SetImageLists(const CImageList& rowImages, const CImageList& headerImages)
 {
-    m_model->SetImageLists(rowImages, headerImages);
+    m_rowImages = rowImages;
+    m_headerImages = headerImages;
+    ShowImagesReadably();
+}
+
+// A dark style would swallow the dark paper clip and envelope; they are inked in the style's text colour.
+void CTeldoraToolsTopListCtrl::ShowImagesReadably()
+{
+    const QPalette& colours = palette();
+    m_model->SetImageLists(m_rowImages.ReadableOn(colours.color(QPalette::Base), colours.color(QPalette::Text)),
+        m_headerImages.ReadableOn(colours.color(QPalette::Button), colours.color(QPalette::ButtonText)));
+}
+
+void CTeldoraToolsTopListCtrl::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        ShowImagesReadably();
 }
 
 void CTeldoraToolsTopListCtrl::DeleteAllItems()

@@ -33,7 +33,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void ShowImagesReadably();
+
     CEmailListModel* m_model;
+    CImageList m_rowImages;
+    CImageList m_headerImages;
 };

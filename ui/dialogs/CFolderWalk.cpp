@@ -2,6 +2,7 @@
 
 #include "platform/CFolderReader.h"
 #include "platform/NativePath.h"
+#include "platform/VirtualFileSystem.h"
 
 #include <memory>
 #include <vector>
@@ -31,7 +32,7 @@ void CFolderWalk::Walk(const QString& root)
 {
     const QByteArray native = NativePath(root);
     auto top = std::make_unique<CFolderReader>(native);
-    if (!Enter(*top))
+    if (!Enter(*top, native))
         return;
     // An explicit stack instead of recursion: a hostile tree may be nested deeper than the thread's stack.
     std::vector<OpenFolder> open;
@@ -49,15 +50,27 @@ void CFolderWalk::Walk(const QString& root)
             continue;
         }
         auto inner = std::make_unique<CFolderReader>(*folder.reader, entry.name);
-        if (Enter(*inner))
+        if (Enter(*inner, path))
             open.push_back({std::move(inner), path + '/'});
     }
 }
 
-// True when the folder (the target, for a link) is open and has not been visited yet; it is marked visited.
-bool CFolderWalk::Enter(const CFolderReader& folder)
+// True when the folder (the target, for a link) is open, has not been visited yet and is on a file system of
+// stored files; it is marked visited.
+bool CFolderWalk::Enter(const CFolderReader& folder, const QByteArray& path)
 {
     if (!folder.IsOpen())
         return false;
+    if (IsVirtualDevice(folder.Identity().st_dev, PathFromNative(path)))
+        return false;
     return m_visited.emplace(folder.Identity().st_dev, folder.Identity().st_ino).second;
+}
+
+// Each device is asked once: a mount holds one file system.
+bool CFolderWalk::IsVirtualDevice(dev_t device, const QString& folder)
+{
+    const auto known = m_virtualDevices.find(device);
+    if (known != m_virtualDevices.end())
+        return known->second;
+    return m_virtualDevices.emplace(device, IsVirtualFileSystem(folder)).first->second;
 }

@@ -21,13 +21,14 @@ struct FormatOption {
     ExportFormat format;
 };
 
-constexpr std::array<FormatOption, 6> kFormatOptions{{
+constexpr std::array<FormatOption, 7> kFormatOptions{{
     {1027, ExportFormat::Pst},
     {1024, ExportFormat::Eml},
     {1025, ExportFormat::Msg},
     {1029, ExportFormat::Html},
     {1028, ExportFormat::Rtf},
     {CSaveOutputDlg::kPdfOptionId, ExportFormat::Pdf},
+    {CSaveOutputDlg::kAttachmentsOptionId, ExportFormat::Attachments},
 }};
 
 QString ControlName(int id) { return QStringLiteral("control%1").arg(id); }
@@ -64,6 +65,7 @@ CSaveOutputDlg::CSaveOutputDlg(IUserPrompts& prompts, QWidget* parent) : QDialog
              std::tuple{1025, "Save as MSG", 32, true}, std::tuple{1028, "Save as RTF", 44, true},
              std::tuple{1029, "Save as HTML", 56, true}, std::tuple{kPdfOptionId, "Save as PDF", 68, true}})
         group->addButton(AddOption(id, QString::fromLatin1(text), units.Rect(230, y, 100, 10), enabled), id);
+    AddAttachmentsOption(*group, units);
     group->button(1024)->setChecked(true);
 
     auto* folder = new QGroupBox(QStringLiteral("Select folder path to save files"), this);
@@ -130,6 +132,14 @@ QAbstractButton* CSaveOutputDlg::AddOption(int id, const QString& text, const QR
     option->setGeometry(where);
     option->setEnabled(enabled);
     return option;
+}
+
+// Writes the attachments of the checked mailboxes instead of their emails, one folder per mailbox.
+void CSaveOutputDlg::AddAttachmentsOption(QButtonGroup& group, const CDialogUnits& units)
+{
+    group.addButton(
+        AddOption(kAttachmentsOptionId, QStringLiteral("Save attachments"), units.Rect(230, 80, 100, 10), true),
+        kAttachmentsOptionId);
 }
 
 void CSaveOutputDlg::Browse()

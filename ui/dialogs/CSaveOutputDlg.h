@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <optional>
 
+class CDialogUnits;
 class IUserPrompts;
+class QButtonGroup;
 class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
@@ -15,6 +17,7 @@ class CSaveOutputDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kPdfOptionId = 1030;
+    static constexpr int kAttachmentsOptionId = 1031;
 
     CSaveOutputDlg(IUserPrompts& prompts, QWidget* parent = nullptr);
 
@@ -29,6 +32,7 @@ public:
 
 private:
     QAbstractButton* AddOption(int id, const QString& text, const QRect& where, bool enabled);
+    void AddAttachmentsOption(QButtonGroup& group, const CDialogUnits& units);
     void Browse();
 
     IUserPrompts& m_prompts;

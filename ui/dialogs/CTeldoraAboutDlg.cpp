@@ -1,6 +1,7 @@
 #include "ui/dialogs/CTeldoraAboutDlg.h"
 
 #include "platform/AppTitle.h"
+#include "platform/OpenAddress.h"
 #include "platform/ProductLinks.h"
 #include "platform/UserPrompts.h"
 #include "ui/dialogs/CDialogUnits.h"
@@ -88,7 +89,7 @@ QLabel* CTeldoraAboutDlg::AddLink(const QString& text, const QString& url, const
     auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), text.toHtmlEscaped()), this);
     link->setToolTip(tooltip);
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(link, &QLabel::linkActivated, this, [this](const QString& target) { m_prompts.OpenUrl(target); });
+    connect(link, &QLabel::linkActivated, this, [this](const QString& target) { OpenAddress(m_prompts, target); });
     link->move(at);
     link->adjustSize();
     return link;

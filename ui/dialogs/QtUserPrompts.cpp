@@ -17,9 +17,12 @@ QWidget* Owner()
 
 } // namespace
 
+// The text can be selected and copied: boxes carry paths and addresses a user may need elsewhere.
 void CQtUserPrompts::MessageBox(const QString& text)
 {
-    QMessageBox::information(Owner(), kAppTitle(), text);
+    QMessageBox box(QMessageBox::Information, kAppTitle(), text, QMessageBox::Ok, Owner());
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
 }
 
 bool CQtUserPrompts::AskYesNo(const QString& text, bool questionIcon)
@@ -39,9 +42,10 @@ QString CQtUserPrompts::ChooseFolder(const QString& start, const QString& title)
     return QFileDialog::getExistingDirectory(Owner(), title, start);
 }
 
-QString CQtUserPrompts::ChooseSaveFile(const QString& filter, const QString& defaultSuffix)
+QString CQtUserPrompts::ChooseSaveFile(const QString& filter, const QString& defaultSuffix,
+                                      const QString& suggestedName)
 {
-    QFileDialog dialog(Owner(), QString(), QString(), filter);
+    QFileDialog dialog(Owner(), QString(), suggestedName, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -1,5 +1,6 @@
 #include "ui/panes/CSplashWnd.h"
 
+#include <QApplication>
 #include <QBitmap>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -46,6 +47,7 @@ void CSplashWnd::SetText(const QString& text)
 
 void CSplashWnd::Show()
 {
+    qApp->installEventFilter(this);
     setWindowOpacity(0.0);
     show();
     Fade(0.0, 1.0, kFadeInMs, {});
@@ -66,6 +68,16 @@ void CSplashWnd::Fade(double from, double to, int ms, const std::function<void()
     if (done)
         connect(fade, &QPropertyAnimation::finished, this, done);
     fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool CSplashWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched != this) {
+        const auto* window = qobject_cast<QWidget*>(watched);
+        if (window && window->isWindow() && window->isModal())
+            close();
+    }
+    return false;
 }
 
 void CSplashWnd::paintEvent(QPaintEvent*)

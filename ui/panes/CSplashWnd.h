@@ -4,7 +4,8 @@
 #include <QWidget>
 
 // A borderless, topmost picture shaped by its magenta pixels: it fades in, stays for its display time, fades
-// out and deletes itself.
+// out and deletes itself. A box or dialog that opens meanwhile closes it at once: a topmost picture would hide
+// the box, which waits for an answer.
 class CSplashWnd : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +29,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Fade(double from, double to, int ms, const std::function<void()>& done);

@@ -1,0 +1,31 @@
+#include "export/AttachmentFile.h"
+
+#include "export/SafeFileName.h"
+#include "export/UniqueFile.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr qsizetype kNameLength = 120;
+
+} // namespace
+
+QString WriteAttachmentFile(const QString& folder, const EmailAttachment& attachment)
+{
+    QString name = SafeFileNamePart(attachment.strName, kNameLength);
+    if (name.isEmpty())
+        name = QStringLiteral("attachment");
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString base = dot > 0 ? name.left(dot) : name;
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    QFile file;
+    if (!CreateUniqueFile(folder, base, extension, file))
+        return QString();
+    if (file.write(attachment.content) != attachment.content.size() || !file.flush()) {
+        file.remove();
+        return QString();
+    }
+    file.close();
+    return file.fileName();
+}

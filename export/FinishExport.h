@@ -1,0 +1,8 @@
+#pragma once
+#include "jobs/JobContext.h"
+
+#include <QString>
+
+// The end every export run shares: a line when Stop ended it, the done text as a line, the progress bar
+// hidden, the running flag given back, then the done text in a box.
+void FinishExport(JobContext& ctx, const QString& done);

@@ -8,6 +8,8 @@ const std::vector<Command>& Commands()
         {"export", "--format eml|html|pdf|rtf --out DIR [--hierarchy] FILE...", RunExportCommand},
         {"list", "FILE | list --snapshot IN N", RunListCommand},
         {"preview", "FILE INDEX --out PATH", RunPreviewCommand},
+        {"index", "FILE...", RunIndexCommand},
+        {"search", "QUERY FILE...", RunSearchCommand},
     };
     return commands;
 }

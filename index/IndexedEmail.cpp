@@ -75,7 +75,7 @@ IndexedEmail ReadIndexedEmail(QByteArray bytes, int64_t index, bool bIsImm)
         for (const QString& marker : markers)
             email.attachmentNames.append(ImmAttachmentRow(marker));
     } else {
-        email.attachmentNames = AttachmentNamesOf(bytes);
+        email.attachmentNames = AttachmentNamesOf(data.toByteArray());
     }
     return email;
 }

@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 
+#include "app/CIndexRunner.h"
 #include "app/CMyCaptionBar.h"
 #include "app/CRibbonBar.h"
 #include "app/CRibbonStatusBarCls.h"
@@ -9,6 +10,7 @@
 #include "app/VisualStyle.h"
 #include "display/EmailListLoader.h"
 #include "display/MailPreviewBuilder.h"
+#include "index/SearchJob.h"
 #include "export/SaveOutputJob.h"
 #include "persist/SnapshotCommands.h"
 #include "platform/AppTitle.h"
@@ -155,7 +157,7 @@ bool CMainFrame::BuildPanes()
 {
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     auto* view = new CTeldoraNimbrelProjView(this);
-    setCentralWidget(view);
+    setCentralWidget(BuildSearchView(view));
     auto* fileView = new CFileView(this);
     m_pOutputPane = new COutputWnd(this);
     const auto dock = [this](const QString& title, QWidget* content, Qt::DockWidgetArea area, QSize size) {
@@ -413,7 +415,8 @@ void CMainFrame::StartJob(std::function<void(JobContext&)> job)
 
 void CMainFrame::UpdateCommandUi()
 {
-    m_pRibbon->Button(kCmdStop)->setEnabled(IsBusy());
+    m_pIndexRunner->Poll(m_members.m_vecScannedFiles, IsBusy());
+    m_pRibbon->Button(kCmdStop)->setEnabled(IsBusy() || m_pIndexRunner->IsRunning());
 }
 
 void CMainFrame::OnCommand(int commandId)
@@ -474,12 +477,15 @@ void CMainFrame::OnOpen()
     }
     m_app.m_members.m_vecMboxFiles += choice->paths;
     m_app.m_members.m_strTempPath = choice->tempBase;
+    m_pIndexRunner->Stop(false);
+    ShowSearchResults(false);
     StartScanFiles(ctx);
 }
 
 void CMainFrame::OnStop()
 {
     JobContext ctx = Context();
+    m_pIndexRunner->Stop(true);
     OnStopCommand(ctx);
 }
 
@@ -499,6 +505,8 @@ void CMainFrame::OnSave()
 void CMainFrame::OnLoadSnapshot()
 {
     JobContext ctx = Context();
+    m_pIndexRunner->Stop(false);
+    ShowSearchResults(false);
     ::OnLoadSnapshot(ctx);
 }
 
@@ -529,6 +537,7 @@ bool CMainFrame::OnShowFolderMails(HTreeItem item)
     JobContext ctx = Context();
     if (RefuseWhileRunning(ctx) || !::OnShowFolderMails(ctx, item))
         return false;
+    ShowSearchResults(false);
     StartJob([](JobContext& job) { ShowFolderMailsThread(job); });
     return true;
 }
@@ -536,7 +545,11 @@ bool CMainFrame::OnShowFolderMails(HTreeItem item)
 bool CMainFrame::OnShowMailPreview(int64_t row)
 {
     JobContext ctx = Context();
-    if (RefuseWhileRunning(ctx) || !::OnShowMailPreview(ctx, row))
+    if (RefuseWhileRunning(ctx))
+        return false;
+    if (const EmailRow* hit = m_pEmailList->GetRow(row); hit && m_bShowingResults)
+        MakeResultMailboxCurrent(ctx, hit->nMailbox);
+    if (!::OnShowMailPreview(ctx, row))
         return false;
     StartJob([](JobContext& job) { ShowMailPreviewThread(job); });
     return true;
@@ -561,6 +574,7 @@ void CMainFrame::CloseSequence()
 {
     if (const QString page = HowItWorksPageUrl(); !page.isEmpty())
         m_pPrompts->OpenUrl(page);
+    m_pIndexRunner->Stop(true);
     DiscardScannedFiles(m_members);
     RemoveTempFolder(m_app.m_members.m_strTempPath);
     OutputLine(QStringLiteral("Application has been closed."));

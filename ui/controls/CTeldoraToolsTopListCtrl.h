@@ -1,13 +1,15 @@
 #pragma once
 #include "jobs/MainFrameInterface.h"
 #include "ui/controls/CImageList.h"
+#include "ui/controls/EmailRowOrder.h"
 #include <QTableView>
 #include <vector>
 
 class CEmailListModel;
 
-// The email list: six fixed columns, rows kept in the order they were appended, a left click on a
-// row asks for its preview.
+// The email list: six fixed columns (and a Mailbox column for search results), rows in file order until a
+// header click sorts them by that column (ascending, descending, file order again), a left click on a row
+// asks for its preview.
 class CTeldoraToolsTopListCtrl : public QTableView {
     Q_OBJECT
 public:
@@ -21,6 +23,8 @@ public:
     QString GetItemText(int64_t row, int column) const;
     void EnsureVisible(int64_t row);
     int64_t GetSelectionMark() const; // the current row or -1
+    const EmailRow* GetRow(int64_t row) const;
+    void SetMailboxColumnShown(bool shown);
 
 signals:
     void showMailPreview(int64_t row);     // left button down on a row
@@ -34,5 +38,9 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    void OnHeaderClicked(int column);
+
     CEmailListModel* m_model;
+    int m_sortColumn = -1;
+    RowOrder m_order = RowOrder::File;
 };

@@ -4,12 +4,16 @@
 #include "app/CTeldoraNimbrelProjApp.h"
 #include "platform/ScriptedPrompts.h"
 #include "ui/controls/CCheckTreeCtrl.h"
+#include "ui/controls/CSearchBar.h"
+#include "ui/controls/CTeldoraToolsTopListCtrl.h"
 #include "ui/controls/PreviewScheme.h"
 #include "ui/dialogs/CTeldoraAboutDlg.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDockWidget>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <algorithm>
@@ -84,5 +88,17 @@ int main(int argc, char** argv)
     frame.OnShowMailPreview(1);
     QTest::qWaitFor([&] { return !frame.m_members.m_worker.IsAlive(); }, 10000);
     ok &= Shoot(out, "main-window-preview.png", 2500);
+
+    // A search whose hits come from several mailboxes (indexed after the scan), sorted by date.
+    const QString query = QStringLiteral("the");
+    frame.SearchBar()->Field()->setText(query);
+    QTest::qWaitFor([&] { return frame.OnSearch(query, false); }, 10000);
+    QTest::qWait(1500); // the index runner has finished by now: search again for every hit
+    frame.OnSearch(query, false);
+    auto* list = frame.findChild<CTeldoraToolsTopListCtrl*>();
+    QHeaderView* header = list->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(5) + 5, header->height() / 2));
+    ok &= Shoot(out, "main-window-search.png", 800);
     return ok ? 0 : 1;
 }

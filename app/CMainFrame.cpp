@@ -16,7 +16,9 @@
 #include "platform/AppTitle.h"
 #include "platform/DesktopFolder.h"
 #include "platform/TempFolder.h"
+#include "platform/UserPrompts.h"
 #include "jobs/ProcessGuard.h"
+#include "jobs/UiThreadCall.h"
 #include "scan/ScanJob.h"
 #include "scan/ScannedFiles.h"
 #include "ui/controls/CCheckTreeCtrl.h"
@@ -26,7 +28,6 @@
 #include "ui/dialogs/CSaveOutputDlg.h"
 #include "ui/dialogs/CSelectFilesDlg.h"
 #include "ui/dialogs/CTeldoraAboutDlg.h"
-#include "ui/dialogs/QtUserPrompts.h"
 #include "ui/export/CWebPdfPrinter.h"
 #include "ui/panes/CFileView.h"
 #include "ui/panes/COutputWnd.h"
@@ -41,7 +42,6 @@
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -72,10 +72,9 @@ QString SnapshotFilter()
 
 } // namespace
 
-CMainFrame::CMainFrame(CTeldoraNimbrelProjApp& app, IUserPrompts* prompts)
+CMainFrame::CMainFrame(CTeldoraNimbrelProjApp& app, IUserPrompts& prompts)
     : m_app(app)
-    , m_pOwnPrompts(prompts ? nullptr : std::make_unique<CQtUserPrompts>(this))
-    , m_pPrompts(prompts ? prompts : m_pOwnPrompts.get())
+    , m_pPrompts(&prompts)
     , m_exitProcess([](int status) { _exit(status); })
     , m_pPdfPrinter(new CWebPdfPrinter(this))
 {
@@ -91,16 +90,7 @@ CMainFrame::~CMainFrame()
 template <typename F>
 auto CMainFrame::OnUiThread(F&& call)
 {
-    using Result = std::invoke_result_t<F>;
-    if (QThread::currentThread() == thread())
-        return call();
-    if constexpr (std::is_void_v<Result>) {
-        QMetaObject::invokeMethod(this, std::forward<F>(call), Qt::BlockingQueuedConnection);
-    } else {
-        Result result{};
-        QMetaObject::invokeMethod(this, [&] { result = call(); }, Qt::BlockingQueuedConnection);
-        return result;
-    }
+    return CallOnThreadOf(this, std::forward<F>(call));
 }
 
 bool CMainFrame::Create()
@@ -303,22 +293,9 @@ void CMainFrame::TreeReselectItem(HTreeItem item)
     OnUiThread([&] { m_pMailboxTree->SelectItemNotify(item); });
 }
 
-// A checked file item covers its folder item.
 std::vector<int64_t> CMainFrame::CheckedFileNumbers()
 {
-    return OnUiThread([&] {
-        std::vector<int64_t> numbers;
-        for (HTreeItem file : m_pMailboxTree->GetRootItems()) {
-            const bool fileChecked = m_pMailboxTree->GetCheck(file) != 0;
-            for (HTreeItem folder : m_pMailboxTree->GetChildItems(file)) {
-                if (fileChecked || m_pMailboxTree->GetCheck(folder) != 0)
-                    numbers.push_back(m_pMailboxTree->GetItemData(folder));
-            }
-        }
-        std::sort(numbers.begin(), numbers.end());
-        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-        return numbers;
-    });
+    return OnUiThread([&] { return m_pMailboxTree->Model()->CheckedFileNumbers(); });
 }
 
 void CMainFrame::ListDeleteAll()
@@ -393,7 +370,7 @@ void CMainFrame::SetWaitCursor(bool wait)
 
 bool CMainFrame::IsBusy() const
 {
-    return m_app.m_members.g_bProcessRunning.load(std::memory_order_relaxed) != 0;
+    return m_app.m_members.g_bProcessRunning.IsRunning();
 }
 
 bool CMainFrame::RefuseWhileBusy()
@@ -402,15 +379,22 @@ bool CMainFrame::RefuseWhileBusy()
     return RefuseWhileRunning(ctx);
 }
 
-// Runs job on the frame's worker; a worker still on its way out refuses it, and the job never starts.
-void CMainFrame::StartJob(std::function<void(JobContext&)> job)
+// The one path of every command that runs a job: prepare asks "may it start?" (the busy rule and the
+// command's own checks and dialogs); its work then runs on the frame's worker. A worker still on its way
+// out refuses it, and the job never starts.
+bool CMainFrame::RunCommand(const std::function<PreparedJob(JobContext&)>& prepare)
 {
-    const bool started = m_members.m_worker.Start([this, job = std::move(job)] {
+    JobContext ctx = Context();
+    PreparedJob work = prepare(ctx);
+    if (!work)
+        return false;
+    const bool started = m_members.m_worker.Start([this, job = std::move(*work)] {
         JobContext ctx = Context();
         job(ctx);
     });
     if (!started)
-        m_app.m_members.g_bProcessRunning = 0;
+        m_app.m_members.g_bProcessRunning.Release();
+    return started;
 }
 
 void CMainFrame::UpdateCommandUi()
@@ -452,14 +436,13 @@ void CMainFrame::ScanAtStart(const QStringList& paths)
     OnOpen();
 }
 
-// The Select File dialog, filling a choice of its own so that a cancelled dialog changes nothing. Real
-// dialogs of the frame are owned by the frame; the Select File dialog then owns its own.
+// The Select File dialog, filling a choice of its own so that a cancelled dialog changes nothing.
 std::optional<ScanChoice> CMainFrame::ChooseFilesForScan()
 {
     if (!m_vecStartPaths.isEmpty())
         return ScanChoice{std::exchange(m_vecStartPaths, {}), QString()};
     CAppMembers chosen;
-    CSelectFilesDlg dlg(chosen, this, m_pOwnPrompts ? nullptr : m_pPrompts);
+    CSelectFilesDlg dlg(chosen, *m_pPrompts, this);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
     return ScanChoice{chosen.m_vecMboxFiles, chosen.m_strTempPath};
@@ -467,19 +450,20 @@ std::optional<ScanChoice> CMainFrame::ChooseFilesForScan()
 
 void CMainFrame::OnOpen()
 {
-    JobContext ctx = Context();
-    if (!BeginOpenCommand(ctx))
-        return;
-    const std::optional<ScanChoice> choice = ChooseFilesForScan();
-    if (!choice) {
-        CancelOpenCommand(ctx);
-        return;
-    }
-    m_app.m_members.m_vecMboxFiles += choice->paths;
-    m_app.m_members.m_strTempPath = choice->tempBase;
-    m_pIndexRunner->Stop(false);
-    ShowSearchResults(false);
-    StartScanFiles(ctx);
+    RunCommand([this](JobContext& ctx) -> PreparedJob {
+        if (!BeginOpenCommand(ctx))
+            return std::nullopt;
+        const std::optional<ScanChoice> choice = ChooseFilesForScan();
+        if (!choice) {
+            CancelOpenCommand(ctx);
+            return std::nullopt;
+        }
+        m_app.m_members.m_vecMboxFiles += choice->paths;
+        m_app.m_members.m_strTempPath = choice->tempBase;
+        m_pIndexRunner->Stop(false);
+        ShowSearchResults(false);
+        return PrepareScanFiles(ctx);
+    });
 }
 
 void CMainFrame::OnStop()
@@ -496,10 +480,12 @@ std::optional<ExportOptions> CMainFrame::ChooseExportOptions()
 
 void CMainFrame::OnSave()
 {
-    JobContext ctx = Context();
-    const std::optional<ExportRequest> request = OnSaveOutput(ctx, [this] { return ChooseExportOptions(); });
-    if (request)
-        StartJob([this, request = *request](JobContext& job) { SaveOutputThread(job, request, m_pPdfPrinter); });
+    RunCommand([this](JobContext& ctx) -> PreparedJob {
+        const std::optional<ExportRequest> request = OnSaveOutput(ctx, [this] { return ChooseExportOptions(); });
+        if (!request)
+            return std::nullopt;
+        return [this, request = *request](JobContext& job) { SaveOutputThread(job, request, m_pPdfPrinter); };
+    });
 }
 
 void CMainFrame::OnLoadSnapshot()
@@ -534,25 +520,24 @@ void CMainFrame::OnAbout()
 
 bool CMainFrame::OnShowFolderMails(HTreeItem item)
 {
-    JobContext ctx = Context();
-    if (RefuseWhileRunning(ctx) || !::OnShowFolderMails(ctx, item))
-        return false;
-    ShowSearchResults(false);
-    StartJob([](JobContext& job) { ShowFolderMailsThread(job); });
-    return true;
+    return RunCommand([this, item](JobContext& ctx) -> PreparedJob {
+        if (!::OnShowFolderMails(ctx, item))
+            return std::nullopt;
+        ShowSearchResults(false);
+        return [](JobContext& job) { ShowFolderMailsThread(job); };
+    });
 }
 
 bool CMainFrame::OnShowMailPreview(int64_t row)
 {
-    JobContext ctx = Context();
-    if (RefuseWhileRunning(ctx))
-        return false;
-    if (const EmailRow* hit = m_pEmailList->GetRow(row); hit && m_bShowingResults)
-        MakeResultMailboxCurrent(ctx, hit->nMailbox);
-    if (!::OnShowMailPreview(ctx, row))
-        return false;
-    StartJob([](JobContext& job) { ShowMailPreviewThread(job); });
-    return true;
+    return RunCommand([this, row](JobContext& ctx) -> PreparedJob {
+        // A search hit previews from its own mailbox; a running job keeps the current one.
+        if (const EmailRow* hit = m_pEmailList->GetRow(row); hit && m_bShowingResults && !IsBusy())
+            MakeResultMailboxCurrent(ctx, hit->nMailbox);
+        if (!::OnShowMailPreview(ctx, row))
+            return std::nullopt;
+        return [](JobContext& job) { ShowMailPreviewThread(job); };
+    });
 }
 
 // ---- Closing ----

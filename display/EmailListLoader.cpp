@@ -1,12 +1,15 @@
 #include "display/EmailListLoader.h"
 
 #include "display/BlankPreviewPage.h"
-#include "display/BusyText.h"
+#include "display/DisplayLog_p.h"
+#include "display/EmailRow.h"
 #include "display/EmailSlice.h"
 #include "display/EmailSummary.h"
 #include "display/HeaderText.h"
 #include "display/ImmMarkers.h"
+#include "jobs/ProcessGuard.h"
 #include "platform/TempFolder.h"
+#include "scan/ScannedFileEntry.h"
 
 #include <QElapsedTimer>
 #include <new>
@@ -95,6 +98,7 @@ bool ReadEmailRow(MboxFileScanner& scanner, bool bIsImm, int64_t i, ListBuffers&
         row.nItemData = i;
         return true;
     } catch (const std::bad_alloc&) {
+        qCWarning(lcDisplay) << "email" << i << "too large to list";
         scanner.m_vecImmAttachments.clear();
         return false;
     }
@@ -111,7 +115,7 @@ void AppendEmailRows(JobContext& ctx, MboxFileScanner& scanner, const QString& n
             batcher.Flush();
             ctx.ui.ProgressPos(i);
         }
-        if (ctx.app.g_bProcessRunning.load(std::memory_order_relaxed) == 0)
+        if (!ctx.app.g_bProcessRunning.IsRunning())
             break;
         EmailRow row;
         row.strName = name;
@@ -139,12 +143,10 @@ ScannedFileEntry* FolderEntry(JobContext& ctx, QString& path)
 bool OnShowFolderMails(JobContext& ctx, HTreeItem item)
 {
     ctx.frame.m_hClickedItem = item;
-    if (ctx.app.g_bProcessRunning.load(std::memory_order_relaxed) != 0) {
+    if (IsJobRunning(ctx))
         ctx.ui.TreeReselectItem(item);
-        ctx.ui.MessageBox(BusyText());
+    if (!BeginJob(ctx))
         return false;
-    }
-    ctx.app.g_bProcessRunning.store(1, std::memory_order_relaxed);
     EmptyFolder(GetTempFolder(ctx.app.m_strTempPath));
     ctx.ui.ClearPreview();
     ctx.frame.m_strPreviewFile.clear();
@@ -159,7 +161,7 @@ int ShowFolderMailsThread(JobContext& ctx)
     QString path;
     ScannedFileEntry* entry = FolderEntry(ctx, path);
     if (!entry) {
-        ctx.app.g_bProcessRunning.store(0, std::memory_order_relaxed);
+        ctx.app.g_bProcessRunning.Release();
         return 0;
     }
     MboxFileScanner* scanner = entry->pScanner.get();
@@ -189,6 +191,6 @@ int ShowFolderMailsThread(JobContext& ctx)
     }
     ctx.ui.ProgressPos(total);
     ctx.ui.ShowProgressBar(false);
-    ctx.app.g_bProcessRunning.store(0, std::memory_order_relaxed);
+    ctx.app.g_bProcessRunning.Release();
     return 1;
 }

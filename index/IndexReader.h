@@ -1,5 +1,5 @@
 #pragma once
-#include "jobs/MainFrameInterface.h"
+#include "display/EmailRow.h"
 
 #include <QString>
 #include <memory>

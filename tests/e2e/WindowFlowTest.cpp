@@ -1,5 +1,6 @@
 // Whole-window flows on the real main frame: ribbon commands, the Select File dialog, tree and list clicks,
 // the preview page, snapshots and Stop, with every box and picker answered from a script.
+#include "scan/ScannedFileEntry.h"
 #include "tests/ui/UiTestMain.h"
 
 #include "app/CMainFrame.h"
@@ -8,7 +9,7 @@
 #include "app/CMyCaptionBar.h"
 #include "app/CTeldoraNimbrelProjApp.h"
 #include "app/FrameCommands.h"
-#include "platform/ScriptedPrompts.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "ui/controls/CCheckTreeCtrl.h"
 #include "ui/controls/CSearchBar.h"
 #include "ui/controls/CTeldoraListCtrl.h"
@@ -133,7 +134,7 @@ private slots:
 
 private:
     CMainFrame& Frame() { return *m_app->MainFrame(); }
-    int Busy() const { return m_app->m_members.g_bProcessRunning.load(); }
+    int Busy() const { return m_app->m_members.g_bProcessRunning.IsRunning(); }
     CCheckTreeCtrl& Tree() { return *Frame().findChild<CCheckTreeCtrl*>(); }
     CTeldoraToolsTopListCtrl& List() { return *Frame().findChild<CTeldoraToolsTopListCtrl*>(); }
     CTeldoraStaticViewer& Viewer() { return *Frame().OutputPane()->GetPreviewPane(); }
@@ -159,8 +160,8 @@ void WindowFlowTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_prompts = std::make_unique<CScriptedPrompts>();
-    m_app = std::make_unique<CTeldoraNimbrelProjApp>(m_prompts.get());
-    QVERIFY(m_app->InitInstance());
+    m_app = std::make_unique<CTeldoraNimbrelProjApp>(*m_prompts);
+    QVERIFY(m_app->InitInstance() == StartResult::Started);
     Frame().SetExitProcess([](int) {});
     QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
     m_lastLoaded.clear();

@@ -84,6 +84,9 @@ CMainFrame::CMainFrame(CTeldoraNimbrelProjApp& app, IUserPrompts& prompts)
 
 CMainFrame::~CMainFrame()
 {
+    // The index worker reads the scanned files, which go before the runner (a child) would.
+    if (m_pIndexRunner)
+        m_pIndexRunner->Stop(true);
     SetWaitCursor(false);
 }
 

@@ -67,21 +67,36 @@ bool IndexReader::Search(const Xapian::Query& query, std::vector<EmailRow>& rows
     if (!m_db)
         return false;
     try {
-        Xapian::Enquire enquire(*m_db);
-        enquire.set_query(query);
-        enquire.set_weighting_scheme(Xapian::BoolWeight());
-        enquire.set_docid_order(Xapian::Enquire::ASCENDING);
-        const Xapian::MSet matches = enquire.get_mset(0, m_db->get_doccount());
-        rows.reserve(matches.size());
-        for (auto it = matches.begin(); it != matches.end(); ++it) {
-            EmailRow row;
-            if (!RowOf(*it, row))
-                return false;
-            rows.push_back(std::move(row));
-        }
-        return true;
+        return Matches(query, rows);
+    } catch (const Xapian::DatabaseModifiedError&) {
+        // The index grew under the search (the window indexes while it searches): read it again once.
     } catch (const Xapian::Error&) {
         rows.clear();
         return false;
     }
+    try {
+        rows.clear();
+        m_db->reopen();
+        return Matches(query, rows);
+    } catch (const Xapian::Error&) {
+        rows.clear();
+        return false;
+    }
+}
+
+bool IndexReader::Matches(const Xapian::Query& query, std::vector<EmailRow>& rows) const
+{
+    Xapian::Enquire enquire(*m_db);
+    enquire.set_query(query);
+    enquire.set_weighting_scheme(Xapian::BoolWeight());
+    enquire.set_docid_order(Xapian::Enquire::ASCENDING);
+    const Xapian::MSet matches = enquire.get_mset(0, m_db->get_doccount());
+    rows.reserve(matches.size());
+    for (auto it = matches.begin(); it != matches.end(); ++it) {
+        EmailRow row;
+        if (!RowOf(*it, row))
+            return false;
+        rows.push_back(std::move(row));
+    }
+    return true;
 }

@@ -29,6 +29,7 @@ public:
 
 private:
     bool RowOf(unsigned id, EmailRow& row) const;
+    bool Matches(const Xapian::Query& query, std::vector<EmailRow>& rows) const; // may throw Xapian errors
 
     std::unique_ptr<Xapian::Database> m_db;
     QString m_name;

@@ -195,7 +195,7 @@ void CMainFrame::SetCaptionText(const QString& text)
     OnUiThread([&] { m_pCaptionBar->SetText(text); });
 }
 
-void CMainFrame::ShowPane(int tab)
+void CMainFrame::ShowPane(OutputTab tab)
 {
     OnUiThread([&] { m_pOutputPane->ActivateTab(tab); });
 }
@@ -263,7 +263,7 @@ void CMainFrame::TreeSetCheck(HTreeItem item, bool checked)
 
 void CMainFrame::TreeExpand(HTreeItem item)
 {
-    OnUiThread([&] { m_pMailboxTree->Expand(item, CCheckTreeCtrl::kExpand); });
+    OnUiThread([&] { m_pMailboxTree->Expand(item, kExpand); });
 }
 
 void CMainFrame::TreeDeleteAllItems()

@@ -27,7 +27,7 @@ public:
     void ProgressPos(int64_t pos) override;
     void OutputLine(const QString& line) override;
     void SetCaptionText(const QString&) override {}
-    void ShowPane(int) override {}
+    void ShowPane(OutputTab) override {}
     void NavigatePreview(const QString&) override {}
     void ShowProgressBar(bool show) override;
     void MessageBox(const QString& text) override;

@@ -91,7 +91,7 @@ void RecordingFrame::ProgressRange(int64_t lower, int64_t upper)
 void RecordingFrame::ProgressPos(int64_t pos) { Record(QStringLiteral("ProgressPos %1").arg(pos)); }
 void RecordingFrame::OutputLine(const QString& line) { Record(QStringLiteral("OutputLine ") + line); }
 void RecordingFrame::SetCaptionText(const QString& text) { Record(QStringLiteral("SetCaptionText ") + text); }
-void RecordingFrame::ShowPane(int tab) { Record(QStringLiteral("ShowPane %1").arg(tab)); }
+void RecordingFrame::ShowPane(OutputTab tab) { Record(QStringLiteral("ShowPane %1").arg(tab)); }
 void RecordingFrame::NavigatePreview(const QString& file) { Record(QStringLiteral("NavigatePreview ") + file); }
 void RecordingFrame::ShowProgressBar(bool show) { Record(QStringLiteral("ShowProgressBar %1").arg(show)); }
 void RecordingFrame::MessageBox(const QString& text) { Record(QStringLiteral("MessageBox ") + text); }

@@ -45,7 +45,7 @@ public:
     void ProgressPos(int64_t pos) override;
     void OutputLine(const QString& line) override;
     void SetCaptionText(const QString& text) override;
-    void ShowPane(int tab) override;
+    void ShowPane(OutputTab tab) override;
     void NavigatePreview(const QString& file) override;
     void ShowProgressBar(bool show) override;
     void MessageBox(const QString& text) override;

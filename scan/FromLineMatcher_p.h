@@ -1,5 +1,5 @@
 #pragma once
-#include "scan/ByteSpan.h"
+#include "scan/ByteSpan_p.h"
 #include "scan/MboxFileScanner.h"
 
 // Finds a line break (LF or CR) followed by "From " and records the offset of the break.

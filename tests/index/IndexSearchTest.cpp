@@ -115,6 +115,18 @@ TEST_F(IndexFixture, SearchSpansMailboxesAndMailboxNarrowsThem)
     EXPECT_EQ(outcome.hits[0].row.strName, QStringLiteral("other.mbox"));
 }
 
+TEST_F(IndexFixture, AttachmentNameInRfc2231FormIsFound)
+{
+    const QString path = Write(QStringLiteral("2231.mbox"),
+        "From x Mon Jan  1 00:00:00 2024\nSubject: scan\nMIME-Version: 1.0\n"
+        "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\nContent-Type: text/plain\n\nsee attached\n--b\n"
+        "Content-Type: application/pdf\nContent-Disposition: attachment;\n filename*=UTF-8''Vertr%C3%A4ge%20Juni.pdf\n"
+        "Content-Transfer-Encoding: base64\n\nJVBERi0xLjQK\n--b--\n");
+    ASSERT_TRUE(Index(path).ok);
+    EXPECT_EQ(Found(QStringLiteral("attachment:vertrage"), {path}), (std::vector<int64_t>{0}));
+    EXPECT_EQ(Found(QStringLiteral("has:attachment"), {path}), (std::vector<int64_t>{0}));
+}
+
 TEST_F(IndexFixture, QueryThatDoesNotParseIsReported)
 {
     const QString path = Write(QStringLiteral("known.mbox"), KnownMailbox());

@@ -35,9 +35,13 @@ public:
     // (about 1.4 against 3.6 GB/s here), and a file cut short under a mapping faults; both paths give the
     // same table, so blocks are read unless mapping is asked for.
     bool m_bAllowMapping = false;
+    // Set by a scan that could not read the file to the length it had at the start (it shrank, or a read
+    // failed): its table then lacks the length entry, or (a file that shrank after it was read) is stale.
+    bool m_bCutShort = false;
 
 private:
+    enum class ScanEnd { Done, Stopped, CutShort };
     int Scan(BlockMatcher& matcher);
     template <class Fetch>
-    bool ScanBlocks(uint64_t length, BlockMatcher& matcher, ScanProgress& progress, Fetch&& fetch);
+    ScanEnd ScanBlocks(uint64_t length, BlockMatcher& matcher, ScanProgress& progress, Fetch&& fetch);
 };

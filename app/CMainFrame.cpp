@@ -3,6 +3,7 @@
 #include "app/CAttachmentCommands.h"
 #include "app/CFrameLayout.h"
 #include "app/CKeyboardNavigation.h"
+#include "app/CIndexRunner.h"
 #include "app/CMyCaptionBar.h"
 #include "app/CRibbonBar.h"
 #include "app/CRibbonStatusBarCls.h"
@@ -12,6 +13,7 @@
 #include "app/VisualStyle.h"
 #include "display/EmailListLoader.h"
 #include "display/MailPreviewBuilder.h"
+#include "index/SearchJob.h"
 #include "export/SaveOutputJob.h"
 #include "persist/SnapshotCommands.h"
 #include "platform/AppTitle.h"
@@ -89,6 +91,9 @@ CMainFrame::CMainFrame(CTeldoraNimbrelProjApp& app, IUserPrompts& prompts)
 
 CMainFrame::~CMainFrame()
 {
+    // The index worker reads the scanned files, which go before the runner (a child) would.
+    if (m_pIndexRunner)
+        m_pIndexRunner->Stop(true);
     SetWaitCursor(false);
 }
 
@@ -154,7 +159,7 @@ bool CMainFrame::BuildPanes()
 {
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     auto* view = new CTeldoraNimbrelProjView(this);
-    setCentralWidget(view);
+    setCentralWidget(BuildSearchView(view));
     auto* fileView = new CFileView(this);
     m_pOutputPane = new COutputWnd(this);
     const auto dock = [this](const QString& title, QWidget* content, Qt::DockWidgetArea area, QSize size) {
@@ -440,7 +445,8 @@ bool CMainFrame::RunCommand(const std::function<PreparedJob(JobContext&)>& prepa
 
 void CMainFrame::UpdateCommandUi()
 {
-    m_pRibbon->Button(kCmdStop)->setEnabled(IsBusy());
+    m_pIndexRunner->Poll(m_members.m_vecScannedFiles, IsBusy());
+    m_pRibbon->Button(kCmdStop)->setEnabled(IsBusy() || m_pIndexRunner->IsRunning());
 }
 
 void CMainFrame::OnCommand(int commandId)
@@ -505,6 +511,8 @@ void CMainFrame::OnOpen()
         }
         m_app.m_members.m_vecMboxFiles += choice->paths;
         m_app.m_members.m_strTempPath = choice->tempBase;
+        m_pIndexRunner->Stop(false);
+        ShowSearchResults(false);
         return PrepareScanFiles(ctx);
     });
 }
@@ -512,6 +520,7 @@ void CMainFrame::OnOpen()
 void CMainFrame::OnStop()
 {
     JobContext ctx = Context();
+    m_pIndexRunner->Stop(true);
     OnStopCommand(ctx);
 }
 
@@ -537,6 +546,8 @@ void CMainFrame::OnSave()
 void CMainFrame::OnLoadSnapshot()
 {
     JobContext ctx = Context();
+    m_pIndexRunner->Stop(false);
+    ShowSearchResults(false);
     ::OnLoadSnapshot(ctx);
 }
 
@@ -564,16 +575,20 @@ void CMainFrame::OnAbout()
 
 bool CMainFrame::OnShowFolderMails(HTreeItem item)
 {
-    return RunCommand([item](JobContext& ctx) -> PreparedJob {
+    return RunCommand([this, item](JobContext& ctx) -> PreparedJob {
         if (!::OnShowFolderMails(ctx, item))
             return std::nullopt;
+        ShowSearchResults(false);
         return [](JobContext& job) { ShowFolderMailsThread(job); };
     });
 }
 
 bool CMainFrame::OnShowMailPreview(int64_t row)
 {
-    return RunCommand([row](JobContext& ctx) -> PreparedJob {
+    return RunCommand([this, row](JobContext& ctx) -> PreparedJob {
+        // A search hit previews from its own mailbox; a running job keeps the current one.
+        if (const EmailRow* hit = m_pEmailList->GetRow(row); hit && m_bShowingResults && !IsBusy())
+            MakeResultMailboxCurrent(ctx, hit->nMailbox);
         if (!::OnShowMailPreview(ctx, row))
             return std::nullopt;
         return [](JobContext& job) { ShowMailPreviewThread(job); };
@@ -599,6 +614,7 @@ void CMainFrame::CloseSequence()
 {
     if (const QString page = HowItWorksPageUrl(); !page.isEmpty())
         OpenAddress(*m_pPrompts, page);
+    m_pIndexRunner->Stop(true);
     m_pLayout->Save(); // the process ends without the frame's own close handling
     DiscardScannedFiles(m_members);
     m_pAttachments->RemoveCopies();

@@ -14,7 +14,9 @@
 class CAttachmentCommands;
 class CCheckTreeCtrl;
 class CFrameLayout;
+class CIndexRunner;
 class CMyCaptionBar;
+class CSearchBar;
 class COutputWnd;
 class CRibbonBar;
 class CRibbonStatusBarCls;
@@ -87,8 +89,13 @@ public:
     // A click on a tree item's label and on an email row; false when refused.
     bool OnShowFolderMails(HTreeItem item);
     bool OnShowMailPreview(int64_t row);
-    // Enables Stop exactly while a job runs; also polled.
+    // Enables Stop exactly while a job or the indexing runs; starts indexing after a scan; also polled.
     void UpdateCommandUi();
+    // The search field's Enter and Escape: the hits of query in every (or every checked) mailbox, or
+    // the clicked mailbox's own list again.
+    bool OnSearch(const QString& query, bool checkedOnly);
+    void OnSearchCancel();
+    CSearchBar* SearchBar() const { return m_pSearchBar; }
 
     CRibbonBar* Ribbon() const { return m_pRibbon; }
     CRibbonStatusBarCls* StatusBar() const { return m_pStatusBar; }
@@ -112,6 +119,8 @@ private:
     bool BuildPanes();
     void ConnectAttachmentRows();
     void ConnectKeyboard();
+    QWidget* BuildSearchView(QWidget* view);
+    void ShowSearchResults(bool shown);
     bool IsBusy() const;
     bool RefuseWhileBusy();
     bool RunCommand(const std::function<PreparedJob(JobContext&)>& prepare);
@@ -143,4 +152,7 @@ private:
     CTeldoraToolsTopListCtrl* m_pEmailList = nullptr;
     CTeldoraListCtrl* m_pLogList = nullptr;
     CTeldoraStaticViewer* m_pPreviewPane = nullptr;
+    CSearchBar* m_pSearchBar = nullptr;
+    CIndexRunner* m_pIndexRunner = nullptr;
+    bool m_bShowingResults = false;
 };

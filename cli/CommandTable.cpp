@@ -8,6 +8,8 @@ const std::vector<Command>& Commands()
         {"export", "--format eml|html|pdf|rtf|msg|pst --out DIR [--hierarchy] [--single-pst] FILE...", RunExportCommand},
         {"list", "FILE | list --snapshot IN N", RunListCommand},
         {"preview", "FILE INDEX --out PATH", RunPreviewCommand},
+        {"index", "FILE...", RunIndexCommand},
+        {"search", "QUERY FILE...", RunSearchCommand},
     };
     return commands;
 }

@@ -19,6 +19,8 @@ int RunSnapshotCommand(CliSession& session, const QStringList& args);
 int RunExportCommand(CliSession& session, const QStringList& args);
 int RunListCommand(CliSession& session, const QStringList& args);
 int RunPreviewCommand(CliSession& session, const QStringList& args);
+int RunIndexCommand(CliSession& session, const QStringList& args);
+int RunSearchCommand(CliSession& session, const QStringList& args);
 
 const std::vector<Command>& Commands();
 QString UsageText();

@@ -15,4 +15,5 @@ struct EmailRow {
     QString strDate;
     bool bHasAttachment = false;
     int64_t nItemData = 0; // the email's 0-based index into the scanner's offset table
+    int nMailbox = 0;      // search results: the position of the email's scanned file
 };

@@ -1,7 +1,7 @@
 #include "export/EmailDocument.h"
 
 #include "export/HtmlPage.h"
-#include "export/HtmlText.h"
+#include "display/HtmlText.h"
 #include "export/PdfPrinter.h"
 #include "export/RtfDocument.h"
 

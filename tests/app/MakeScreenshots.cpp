@@ -7,6 +7,8 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "ui/controls/CCheckTreeCtrl.h"
 #include "ui/controls/CTeldoraStaticViewer.h"
+#include "ui/controls/CSearchBar.h"
+#include "ui/controls/CTeldoraToolsTopListCtrl.h"
 #include "ui/controls/PreviewScheme.h"
 #include "ui/dialogs/CTeldoraAboutDlg.h"
 #include "ui/panes/COutputWnd.h"
@@ -14,6 +16,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QMenu>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <algorithm>
@@ -93,5 +99,19 @@ int main(int argc, char** argv)
     if (rows->count() > 1)
         emit rows->customContextMenuRequested(rows->visualItemRect(rows->item(1)).center());
     ok &= Shoot(out, "attachment-menu.png", 600);
+    if (auto* menu = rows->findChild<QMenu*>(QStringLiteral("attachmentMenu")))
+        menu->close();
+
+    // A search whose hits come from several mailboxes (indexed after the scan), sorted by date.
+    const QString query = QStringLiteral("the");
+    frame.SearchBar()->Field()->setText(query);
+    QTest::qWaitFor([&] { return frame.OnSearch(query, false); }, 10000);
+    QTest::qWait(1500); // the index runner has finished by now: search again for every hit
+    frame.OnSearch(query, false);
+    auto* list = frame.findChild<CTeldoraToolsTopListCtrl*>();
+    QHeaderView* header = list->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(5) + 5, header->height() / 2));
+    ok &= Shoot(out, "main-window-search.png", 800);
     return ok ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include "platform/SettingsStore.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "ui/controls/CCheckTreeCtrl.h"
+#include "ui/controls/CSearchBar.h"
 #include "ui/controls/CTeldoraListCtrl.h"
 #include "ui/controls/CTeldoraStaticViewer.h"
 #include "ui/controls/CTeldoraToolsTopListCtrl.h"
@@ -141,6 +142,7 @@ private slots:
     void programAttachmentIsNeverHandedToTheDesktop();
     void saveAttachmentsExportKeepsTheListCaption();
     void firstRunLayoutShowsThePreviewAndTheNextStartRestoresIt();
+    void searchFindsHitsInEveryMailboxAndPreviewsThemFromTheirOwn();
 
 private:
     CMainFrame& Frame() { return *m_app->MainFrame(); }
@@ -646,4 +648,36 @@ void WindowFlowTest::firstRunLayoutShowsThePreviewAndTheNextStartRestoresIt()
 }
 
 ORLANDA_UI_TEST_MAIN(WindowFlowTest)
+
+void WindowFlowTest::searchFindsHitsInEveryMailboxAndPreviewsThemFromTheirOwn()
+{
+    Open({Sample("archive-crlf.mbox"), Sample("inbox.mbox")});
+    QVERIFY(ListFolder(1));
+    CSearchBar& bar = *Frame().SearchBar();
+    Frame().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&Frame()));
+    QTest::keyClick(&Frame(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(bar.Field()->hasFocus());
+    // The indexes are built behind the window after the scan; Enter searches them once they are there.
+    QTest::keyClicks(bar.Field(), QStringLiteral("release OR figures"));
+    QVERIFY(QTest::qWaitFor([&] {
+        QTest::keyClick(bar.Field(), Qt::Key_Return);
+        return List().GetItemCount() == 3 && !Frame().CaptionBar()->Text().contains(QStringLiteral("indexed yet"));
+    }, kJobTimeoutMs));
+    QCOMPARE(Frame().CaptionBar()->Text(), QStringLiteral("\"release OR figures\": 3 found in 2 mailbox(es)"));
+    QVERIFY(!List().horizontalHeader()->isSectionHidden(6));
+    QCOMPARE(List().GetItemText(0, 6), QStringLiteral("archive-crlf.mbox"));
+    QCOMPARE(List().GetItemText(2, 4), QStringLiteral("Quarterly figures"));
+
+    // inbox.mbox was listed last; the hit from archive-crlf.mbox still previews from its own file.
+    QVERIFY(PreviewRow(1));
+    QVERIFY(PageText().contains(QStringLiteral("Congratulations on the release!")));
+
+    QTest::keyClick(bar.Field(), Qt::Key_Escape);
+    QVERIFY(WaitIdle());
+    QCOMPARE(List().GetItemCount(), int64_t{3});
+    QCOMPARE(List().GetItemText(0, 4), QStringLiteral("Quarterly figures"));
+    QVERIFY(List().horizontalHeader()->isSectionHidden(6));
+}
+
 #include "WindowFlowTest.moc"

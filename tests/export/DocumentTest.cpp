@@ -1,6 +1,6 @@
 #include "export/CsvIndex.h"
 #include "export/HtmlPage.h"
-#include "export/HtmlText.h"
+#include "display/HtmlText.h"
 #include "export/RtfDocument.h"
 
 #include <gtest/gtest.h>

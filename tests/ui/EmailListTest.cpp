@@ -46,9 +46,13 @@ private slots:
             {"From", 300, QHeaderView::Interactive, false},
             {"Subject", 300, QHeaderView::Interactive, false},
             {"Arrival Date/Time", 200, QHeaderView::Interactive, false},
+            {"Mailbox", 160, QHeaderView::Interactive, false},
         };
-        QCOMPARE(header->count(), 6);
-        for (int c = 0; c < 6; ++c) {
+        QCOMPARE(header->count(), 7);
+        QVERIFY(header->isSectionHidden(6)); // shown for search results only
+        view.GetEmailList()->SetMailboxColumnShown(true);
+        QVERIFY(!header->isSectionHidden(6));
+        for (int c = 0; c < 7; ++c) {
             const QAbstractItemModel* model = view.GetEmailList()->model();
             QCOMPARE(model->headerData(c, Qt::Horizontal).toString(), QString::fromLatin1(expected[c].title));
             QCOMPARE(header->sectionSize(c), expected[c].width);
@@ -113,21 +117,46 @@ private slots:
         QCOMPARE(keys[1][0].value<int64_t>(), int64_t{1});
     }
 
-    void headerClickKeepsRowOrder()
+    // Clicks on one header go ascending, descending, then back to file order; dates sort by their instant
+    // with unparsable ones last, texts by collation (case and accents aside).
+    void headerClicksSortAscendingDescendingThenFileOrder()
     {
         CTeldoraNimbrelProjView view;
         view.resize(800, 400);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         CTeldoraToolsTopListCtrl* list = view.GetEmailList();
-        list->AppendRows(Rows(5));
+        const char* const dates[] = {"Tue, 5 Mar 2019 10:00:00 +0000", "garbage", "Tue, 5 Mar 2019 12:00:00 +0300",
+            "5 Mar 19 09:30 EST", "2019-03-04"};
+        const char* const subjects[] = {"banana", "Apple", "cherry", "\u00e9clair", "apple pie"};
+        std::vector<EmailRow> rows = Rows(5);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            rows[i].strDate = QString::fromLatin1(dates[i]);
+            rows[i].strSubject = QString::fromUtf8(subjects[i]);
+        }
+        list->AppendRows(rows);
         QHeaderView* header = list->horizontalHeader();
-        for (int c = 0; c < 6; ++c)
+        const auto click = [&](int column) {
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                              QPoint(header->sectionViewportPosition(c) + 5, header->height() / 2));
-        for (int64_t r = 0; r < 5; ++r)
-            QCOMPARE(list->GetItemData(r), r);
-        QCOMPARE(list->GetItemText(0, 3), QStringLiteral("from5@example.org"));
+                QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+        };
+        const auto order = [&] {
+            QList<int64_t> data;
+            for (int64_t r = 0; r < list->GetItemCount(); ++r)
+                data << list->GetItemData(r);
+            return data;
+        };
+        click(5);
+        QCOMPARE(order(), (QList<int64_t>{4, 2, 0, 3, 1}));
+        click(5);
+        QCOMPARE(order(), (QList<int64_t>{3, 0, 2, 4, 1}));
+        click(5);
+        QCOMPARE(order(), (QList<int64_t>{0, 1, 2, 3, 4}));
+        click(4);
+        QCOMPARE(order(), (QList<int64_t>{1, 4, 0, 2, 3}));
+        click(1);
+        QCOMPARE(order(), (QList<int64_t>{0, 2, 4, 1, 3}));
+        QCOMPARE(list->GetItemText(0, 4), QStringLiteral("banana"));
     }
 
     void batchOfHundredThousandRowsAppendsInOrder()

@@ -9,7 +9,8 @@ constexpr int kAttachmentColumn = 1;
 constexpr int kNameHeaderImage = 2;
 constexpr int kAttachmentHeaderImage = 0;
 
-const char* const kHeaders[CEmailListModel::kColumnCount] = {"", "", "To", "From", "Subject", "Arrival Date/Time"};
+const char* const kHeaders[CEmailListModel::kColumnCount] = {"", "", "To", "From", "Subject", "Arrival Date/Time",
+    "Mailbox"};
 
 } // namespace
 
@@ -57,13 +58,21 @@ QString CEmailListModel::CellText(int64_t row, int column) const
     if (!email)
         return {};
     switch (column) {
-    case kNameColumn: return email->strName;
+    case kNameColumn:
+    case kMailboxColumn: return email->strName;
     case 2: return email->strTo;
     case 3: return email->strFrom;
     case 4: return email->strSubject;
     case 5: return email->strDate;
     default: return {};
     }
+}
+
+void CEmailListModel::SortRows(int column, RowOrder order)
+{
+    emit layoutAboutToBeChanged();
+    SortEmailRows(m_rows, column, order);
+    emit layoutChanged();
 }
 
 int CEmailListModel::rowCount(const QModelIndex& parent) const

@@ -2,6 +2,7 @@
 #include "display/EmailRow.h"
 #include "jobs/MainFrameInterface.h"
 #include "ui/controls/CImageList.h"
+#include "ui/controls/EmailRowOrder.h"
 #include <QAbstractTableModel>
 #include <vector>
 
@@ -9,7 +10,9 @@
 class CEmailListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    static constexpr int kColumnCount = 6;
+    // The six columns of a mailbox's list and the "Mailbox" column, shown only for search results.
+    static constexpr int kColumnCount = 7;
+    static constexpr int kMailboxColumn = 6;
 
     explicit CEmailListModel(QObject* parent = nullptr);
 
@@ -17,6 +20,8 @@ public:
     void DeleteAllItems();
     void AppendRows(const std::vector<EmailRow>& rows);
     const EmailRow* Row(int64_t row) const;
+    // Puts the rows in order by column; RowOrder::File gives back file order.
+    void SortRows(int column, RowOrder order);
     QString CellText(int64_t row, int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -13,7 +13,7 @@ struct ColumnRule {
 };
 
 constexpr ColumnRule kColumns[CEmailListModel::kColumnCount] = {
-    {24, false}, {24, false}, {300, false}, {300, true}, {300, true}, {200, true},
+    {24, false}, {24, false}, {300, false}, {300, true}, {300, true}, {200, true}, {160, true},
 };
 
 } // namespace
@@ -39,7 +39,9 @@ CTeldoraToolsTopListCtrl::CTeldoraToolsTopListCtrl(QWidget* parent)
 
     QHeaderView* columns = horizontalHeader();
     columns->setSectionsMovable(false);
-    columns->setSectionsClickable(false); // a header click never reorders the rows
+    columns->setSectionsClickable(true);
+    columns->setSortIndicatorShown(false);
+    connect(columns, &QHeaderView::sectionClicked, this, &CTeldoraToolsTopListCtrl::OnHeaderClicked);
     columns->setHighlightSections(false);
     columns->setStretchLastSection(false);
     columns->setMinimumSectionSize(0); // the icon columns are narrower than the style's minimum
@@ -48,6 +50,23 @@ CTeldoraToolsTopListCtrl::CTeldoraToolsTopListCtrl(QWidget* parent)
         columns->setSectionResizeMode(column, kColumns[column].resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
         columns->resizeSection(column, kColumns[column].width);
     }
+    setColumnHidden(CEmailListModel::kMailboxColumn, true);
+}
+
+void CTeldoraToolsTopListCtrl::SetMailboxColumnShown(bool shown)
+{
+    setColumnHidden(CEmailListModel::kMailboxColumn, !shown);
+}
+
+void CTeldoraToolsTopListCtrl::OnHeaderClicked(int column)
+{
+    m_order = column == m_sortColumn ? NextRowOrder(m_order) : RowOrder::Ascending;
+    m_sortColumn = column;
+    clearSelection();
+    m_model->SortRows(column, m_order);
+    QHeaderView* columns = horizontalHeader();
+    columns->setSortIndicatorShown(m_order != RowOrder::File);
+    columns->setSortIndicator(column, m_order == RowOrder::Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void CTeldoraToolsTopListCtrl::SetImageLists(const CImageList& rowImages, const CImageList& headerImages)
@@ -75,6 +94,8 @@ void CTeldoraToolsTopListCtrl::changeEvent(QEvent* event)
 void CTeldoraToolsTopListCtrl::DeleteAllItems()
 {
     m_model->DeleteAllItems();
+    m_order = RowOrder::File;
+    horizontalHeader()->setSortIndicatorShown(false);
 }
 
 void CTeldoraToolsTopListCtrl::AppendRows(const std::vector<EmailRow>& rows)
@@ -104,6 +125,11 @@ void CTeldoraToolsTopListCtrl::EnsureVisible(int64_t row)
         return;
     executeDelayedItemsLayout(); // rows appended just before must count in the scroll range
     scrollTo(m_model->index(static_cast<int>(row), 0));
+}
+
+const EmailRow* CTeldoraToolsTopListCtrl::GetRow(int64_t row) const
+{
+    return m_model->Row(row);
 }
 
 int64_t CTeldoraToolsTopListCtrl::GetSelectionMark() const

@@ -2,13 +2,15 @@
 #include "display/EmailRow.h"
 #include "jobs/MainFrameInterface.h"
 #include "ui/controls/CImageList.h"
+#include "ui/controls/EmailRowOrder.h"
 #include <QTableView>
 #include <vector>
 
 class CEmailListModel;
 
-// The email list: six fixed columns, rows kept in the order they were appended, a left click on a
-// row asks for its preview.
+// The email list: six fixed columns (and a Mailbox column for search results), rows in file order until a
+// header click sorts them by that column (ascending, descending, file order again), a left click on a row
+// asks for its preview.
 class CTeldoraToolsTopListCtrl : public QTableView {
     Q_OBJECT
 public:
@@ -22,6 +24,8 @@ public:
     QString GetItemText(int64_t row, int column) const;
     void EnsureVisible(int64_t row);
     int64_t GetSelectionMark() const; // the current row or -1
+    const EmailRow* GetRow(int64_t row) const;
+    void SetMailboxColumnShown(bool shown);
 
 signals:
     void showMailPreview(int64_t row);     // left button down on a row
@@ -37,8 +41,11 @@ protected:
 
 private:
     void ShowImagesReadably();
+    void OnHeaderClicked(int column);
 
     CEmailListModel* m_model;
     CImageList m_rowImages;
     CImageList m_headerImages;
+    int m_sortColumn = -1;
+    RowOrder m_order = RowOrder::File;
 };

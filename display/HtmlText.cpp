@@ -1,4 +1,4 @@
-#include "export/HtmlText.h"
+#include "display/HtmlText.h"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,15 @@
+#pragma once
+#include "index/IndexedEmail.h"
+
+#include <string>
+#include <xapian.h>
+
+// The Xapian document of an email: its words with and without their field's prefix, its boolean terms,
+// its date value and its list row as data.
+Xapian::Document MakeIndexDocument(const IndexedEmail& email, Xapian::TermGenerator& terms);
+
+// A date value of the index: the instant as "yyyyMMddhhmmss" in UTC.
+std::string DateValue(qint64 secondsSinceEpoch);
+
+// The list row that a document's data holds; false when the data is not a row of ours.
+bool ParseRowData(const std::string& data, EmailRow& row);

@@ -1,0 +1,20 @@
+#pragma once
+#include "scan/ScannedFileEntry.h"
+
+#include <QString>
+#include <atomic>
+#include <vector>
+
+// Receives an index job's progress on its worker thread.
+class IIndexReport {
+public:
+    virtual ~IIndexReport() = default;
+    virtual void IndexLine(const QString& line) = 0;                                  // a status line
+    virtual void IndexProgress(const QString& name, qint64 done, qint64 total) = 0;   // emails of one file
+    virtual void IndexFinished() = 0;
+};
+
+// Brings the index of each scanned file up to date in turn, beside whatever job the window runs (it only
+// reads the files); running going to 0 stops it, keeping what was indexed.
+void IndexScannedFiles(const std::vector<const ScannedFileEntry*>& files, const std::atomic<int>& running,
+    IIndexReport& report);

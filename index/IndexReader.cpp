@@ -1,0 +1,102 @@
+#include "index/IndexReader.h"
+
+#include "index/IndexDocument.h"
+#include "index/IndexLocation.h"
+#include "index/IndexMetadata.h"
+#include "scan/ScannedFiles.h"
+
+#include <QFileInfo>
+#include <xapian.h>
+
+IndexReader::IndexReader() = default;
+IndexReader::~IndexReader() = default;
+
+bool IndexReader::Open(const QString& mailboxPath)
+{
+    m_db.reset();
+    const QString folder = IndexFolderOf(mailboxPath);
+    if (!QFileInfo(folder).isDir() || QFileInfo(folder).isSymLink())
+        return false;
+    try {
+        auto db = std::make_unique<Xapian::Database>(folder.toStdString());
+        const auto metadata = ReadIndexMetadata(*db, mailboxPath);
+        if (!metadata)
+            return false;
+        const IndexMetadata stamp = MailboxStamp(mailboxPath);
+        m_count = metadata->count;
+        m_current = !metadata->digest.isEmpty() && metadata->size == stamp.size
+            && metadata->mtimeMs == stamp.mtimeMs && metadata->bytes == stamp.size;
+        m_name = FileNameFromPath(QFileInfo(mailboxPath).absoluteFilePath());
+        m_db = std::move(db);
+        return true;
+    } catch (const Xapian::Error&) {
+        return false;
+    }
+}
+
+bool IndexReader::RowOf(unsigned id, EmailRow& row) const
+{
+    if (!ParseRowData(m_db->get_document(id, Xapian::DOC_ASSUME_VALID).get_data(), row))
+        return false;
+    row.strName = m_name;
+    row.nItemData = static_cast<int64_t>(id) - 1;
+    return true;
+}
+
+bool IndexReader::Rows(std::vector<EmailRow>& rows) const
+{
+    rows.clear();
+    if (!m_db)
+        return false;
+    try {
+        rows.resize(static_cast<size_t>(m_count));
+        for (qint64 i = 0; i < m_count; ++i) {
+            if (!RowOf(static_cast<Xapian::docid>(i + 1), rows[static_cast<size_t>(i)]))
+                return false;
+        }
+        return true;
+    } catch (const Xapian::Error&) {
+        rows.clear();
+        return false;
+    }
+}
+
+bool IndexReader::Search(const Xapian::Query& query, std::vector<EmailRow>& rows) const
+{
+    rows.clear();
+    if (!m_db)
+        return false;
+    try {
+        return Matches(query, rows);
+    } catch (const Xapian::DatabaseModifiedError&) {
+        // The index grew under the search (the window indexes while it searches): read it again once.
+    } catch (const Xapian::Error&) {
+        rows.clear();
+        return false;
+    }
+    try {
+        rows.clear();
+        m_db->reopen();
+        return Matches(query, rows);
+    } catch (const Xapian::Error&) {
+        rows.clear();
+        return false;
+    }
+}
+
+bool IndexReader::Matches(const Xapian::Query& query, std::vector<EmailRow>& rows) const
+{
+    Xapian::Enquire enquire(*m_db);
+    enquire.set_query(query);
+    enquire.set_weighting_scheme(Xapian::BoolWeight());
+    enquire.set_docid_order(Xapian::Enquire::ASCENDING);
+    const Xapian::MSet matches = enquire.get_mset(0, m_db->get_doccount());
+    rows.reserve(matches.size());
+    for (auto it = matches.begin(); it != matches.end(); ++it) {
+        EmailRow row;
+        if (!RowOf(*it, row))
+            return false;
+        rows.push_back(std::move(row));
+    }
+    return true;
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include "display/EmailRow.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace Xapian {
+class Database;
+class Query;
+} // namespace Xapian
+
+// The index of one mailbox, opened for reading. An index that is missing, damaged, foreign or built
+// for another mailbox does not open.
+class IndexReader {
+public:
+    IndexReader();
+    ~IndexReader();
+    bool Open(const QString& mailboxPath);
+
+    qint64 Count() const { return m_count; }
+    // True when the index holds every email of the mailbox as it is now on disk.
+    bool IsCurrent() const { return m_current; }
+
+    // The list rows of the indexed emails in file order; false when the index turns out damaged.
+    bool Rows(std::vector<EmailRow>& rows) const;
+    // The rows of the emails that match, in file order; false when the index turns out damaged.
+    bool Search(const Xapian::Query& query, std::vector<EmailRow>& rows) const;
+
+private:
+    bool RowOf(unsigned id, EmailRow& row) const;
+    bool Matches(const Xapian::Query& query, std::vector<EmailRow>& rows) const; // may throw Xapian errors
+
+    std::unique_ptr<Xapian::Database> m_db;
+    QString m_name;
+    qint64 m_count = 0;
+    bool m_current = false;
+};

@@ -1,0 +1,193 @@
+#include "index/IndexUpdate.h"
+
+#include "display/EmailSlice.h"
+#include "index/IndexDocument.h"
+#include "index/IndexLocation.h"
+#include "index/IndexMetadata.h"
+#include "scan/ScannedFiles.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <new>
+#include <optional>
+
+namespace {
+
+// Emails between commits: bounds the memory Xapian holds before it writes.
+constexpr qint64 kCommitEvery = 2000;
+constexpr qint64 kProgressEvery = 256;
+constexpr qint64 kHashBlock = 1 << 20;
+
+bool Running(const std::atomic<int>& running)
+{
+    return running.load(std::memory_order_relaxed) != 0;
+}
+
+// Feeds bytes [0, end) of the file to hash; false when stopped or the file is shorter now.
+bool HashPrefix(const CFile& file, qint64 end, QCryptographicHash& hash, const std::atomic<int>& running)
+{
+    QByteArray block(kHashBlock, Qt::Uninitialized);
+    for (qint64 done = 0; done < end;) {
+        if (!Running(running))
+            return false;
+        const int64_t got = file.ReadAt(done, block.data(), std::min(kHashBlock, end - done));
+        if (got <= 0)
+            return false;
+        hash.addData(QByteArrayView(block.constData(), got));
+        done += got;
+    }
+    return true;
+}
+
+class IndexWriter {
+public:
+    IndexWriter(const ScannedFileEntry& entry, const std::atomic<int>& running, IProgressNotify& progress)
+        : m_entry(entry), m_offsets(entry.pScanner->m_offsets), m_running(running), m_progress(progress),
+          m_folder(IndexFolderOf(entry.strPath)), m_stamp(MailboxStamp(entry.strPath)),
+          m_total(static_cast<qint64>(MessageCount(m_offsets)))
+    {
+        m_terms.set_flags(Xapian::TermGenerator::FLAG_CJK_NGRAM);
+    }
+
+    IndexUpdate Run()
+    {
+        m_progress.ProgressRange(0, m_total);
+        if (!OpenForAppend() && !m_result.stopped)
+            Create();
+        if (m_db && !m_result.stopped)
+            AddEmails();
+        m_result.ok = m_result.error.isEmpty();
+        return m_result;
+    }
+
+private:
+    // An empty table (no emails) has no entries at all.
+    qint64 Offset(qint64 i) const
+    {
+        return m_offsets.empty() ? 0 : static_cast<qint64>(m_offsets[static_cast<size_t>(i)]);
+    }
+
+    // Opens the existing index when its emails are still the file's first ones; false when it must be
+    // built again (or the update was stopped while checking).
+    bool OpenForAppend()
+    {
+        if (!QFileInfo(m_folder).isDir() || QFileInfo(m_folder).isSymLink())
+            return false;
+        try {
+            auto db = std::make_unique<Xapian::WritableDatabase>(m_folder.toStdString(), Xapian::DB_OPEN);
+            const std::optional<IndexMetadata> old = ReadIndexMetadata(*db, m_entry.strPath);
+            if (!old || old->digest.isEmpty() || old->count > m_total || Offset(old->count) != old->bytes)
+                return false;
+            m_result.count = old->count;
+            if (old->count == m_total && old->size == m_stamp.size && old->mtimeMs == m_stamp.mtimeMs) {
+                m_db = std::move(db);
+                m_current = true;
+                return true;
+            }
+            if (!HashPrefix(*m_entry.pScanner, old->bytes, m_hash, m_running)) {
+                m_result.stopped = !Running(m_running);
+                return false;
+            }
+            if (m_hash.result().toHex() != old->digest)
+                return false;
+            m_db = std::move(db);
+            return true;
+        } catch (const Xapian::Error&) {
+            return false;
+        }
+    }
+
+    void Create()
+    {
+        m_db.reset();
+        m_hash.reset();
+        m_current = false;
+        m_result.count = 0;
+        m_result.rebuilt = true;
+        if (!RemoveIndexFolder(m_folder) || !QDir().mkpath(QFileInfo(m_folder).path())) {
+            m_result.error = QStringLiteral("cannot replace the index folder ") + m_folder;
+            return;
+        }
+        try {
+            m_db = std::make_unique<Xapian::WritableDatabase>(m_folder.toStdString(), Xapian::DB_CREATE_OR_OVERWRITE);
+        } catch (const Xapian::Error& error) {
+            m_result.error = QString::fromStdString(error.get_description());
+        }
+    }
+
+    void AddEmails()
+    {
+        try {
+            QByteArray bytes;
+            qint64 i = m_result.count;
+            if (m_current)
+                return;
+            for (; i < m_total && Running(m_running); ++i) {
+                AddEmail(i, bytes);
+                if ((i + 1) % kCommitEvery == 0)
+                    Commit(i + 1, false);
+                if (i % kProgressEvery == 0)
+                    m_progress.ProgressPos(i);
+            }
+            m_result.stopped = i < m_total;
+            Commit(i, true);
+            m_progress.ProgressPos(m_total);
+        } catch (const Xapian::Error& error) {
+            m_result.error = QString::fromStdString(error.get_description());
+        }
+    }
+
+    void AddEmail(qint64 i, QByteArray& bytes)
+    {
+        IndexedEmail email;
+        email.row.nItemData = i;
+        try {
+            if (ReadEmailSlice(*m_entry.pScanner, Offset(i), Offset(i + 1), bytes)) {
+                m_hash.addData(bytes);
+                email = ReadIndexedEmail(bytes, i, m_entry.bIsImm);
+            }
+        } catch (const std::bad_alloc&) {
+            // indexed without its texts; every email keeps its document
+        }
+        m_db->replace_document(static_cast<Xapian::docid>(i + 1), MakeIndexDocument(email, m_terms));
+        ++m_result.added;
+    }
+
+    // Writes what is indexed; only a final commit names the digest, so an index left by a crash is
+    // built again rather than trusted.
+    void Commit(qint64 count, bool final)
+    {
+        IndexMetadata metadata = m_stamp;
+        metadata.count = count;
+        metadata.bytes = Offset(count);
+        if (final)
+            metadata.digest = m_hash.result().toHex();
+        WriteIndexMetadata(*m_db, metadata);
+        m_db->commit();
+        m_result.count = count;
+    }
+
+    const ScannedFileEntry& m_entry;
+    const MessageOffsetTable& m_offsets;
+    const std::atomic<int>& m_running;
+    IProgressNotify& m_progress;
+    const QString m_folder;
+    const IndexMetadata m_stamp;
+    const qint64 m_total;
+    std::unique_ptr<Xapian::WritableDatabase> m_db;
+    Xapian::TermGenerator m_terms;
+    QCryptographicHash m_hash{QCryptographicHash::Sha1};
+    bool m_current = false;
+    IndexUpdate m_result;
+};
+
+} // namespace
+
+IndexUpdate UpdateMailboxIndex(const ScannedFileEntry& entry, const std::atomic<int>& running,
+    IProgressNotify& progress)
+{
+    if (!entry.pScanner)
+        return IndexUpdate{.error = QStringLiteral("not scanned")};
+    return IndexWriter(entry, running, progress).Run();
+}

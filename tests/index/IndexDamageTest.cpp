@@ -1,0 +1,113 @@
+#include "index/IndexLocation.h"
+#include "index/IndexUpdate.h"
+#include "index/MailboxSearch.h"
+#include "tests/support/RecordingFrame.h"
+#include "tests/support/ScannedMailbox.h"
+#include "tests/support/TempFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kMailbox = "From a Mon Jan  1 00:00:00 2024\nSubject: first\n\nnarwhal\n"
+                            "\nFrom b Mon Jan  1 00:00:00 2024\nSubject: second\n\nnarwhal walrus\n";
+
+IndexUpdate Index(const QString& path)
+{
+    CFrameMembers frame;
+    RecordingFrame ui;
+    AddScannedMailbox(frame, ui, path, QStringLiteral("box"));
+    const std::atomic<int> running{1};
+    return UpdateMailboxIndex(frame.m_vecScannedFiles.back(), running, ui);
+}
+
+void ForEachIndexFile(const QString& folder, const std::function<void(QFile&)>& damage)
+{
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        QFile file(folder + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        damage(file);
+    }
+}
+
+struct Damage {
+    const char* what;
+    std::function<void(const QString& folder, const TempFiles& files)> apply;
+};
+
+const Damage kDamages[] = {
+    {"garbage over every file",
+        [](const QString& folder, const TempFiles&) {
+            ForEachIndexFile(folder, [](QFile& file) { file.write(QByteArray(file.size(), '\xA5')); });
+        }},
+    {"every file cut in half",
+        [](const QString& folder, const TempFiles&) {
+            ForEachIndexFile(folder, [](QFile& file) { file.resize(file.size() / 2); });
+        }},
+    {"random bytes in the middle of every file",
+        [](const QString& folder, const TempFiles&) {
+            ForEachIndexFile(folder, [](QFile& file) {
+                file.seek(file.size() / 2);
+                file.write("\x01\xFF\x7F\x00\x80 hostile", 14);
+            });
+        }},
+    {"the index of another mailbox",
+        [](const QString& folder, const TempFiles& files) {
+            const QString other = files.WriteFile(QStringLiteral("other.mbox"), kMailbox + "\n" + kMailbox);
+            ASSERT_TRUE(Index(other).ok);
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+            ASSERT_TRUE(QDir().rename(IndexFolderOf(other), folder));
+        }},
+    {"a plain file",
+        [](const QString& folder, const TempFiles&) {
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+            QFile file(folder);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }},
+    {"a link to a folder of the user's",
+        [](const QString& folder, const TempFiles& files) {
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+            files.WriteFile(QStringLiteral("precious/keep.txt"), "keep");
+            ASSERT_TRUE(QFile::link(files.Path(QStringLiteral("precious")), folder));
+        }},
+};
+
+TEST(IndexDamage, DamagedForeignOrMisplacedIndexIsRebuiltNeverTrusted)
+{
+    for (const Damage& damage : kDamages) {
+        SCOPED_TRACE(damage.what);
+        TempFiles files;
+        const QString path = files.WriteFile(QStringLiteral("box.mbox"), kMailbox);
+        ASSERT_TRUE(Index(path).ok);
+        damage.apply(IndexFolderOf(path), files);
+
+        const SearchOutcome before = SearchMailboxes(QStringLiteral("narwhal"), {path});
+        EXPECT_TRUE(before.hits.empty() || before.hits.size() == 2u);
+        const IndexUpdate update = Index(path);
+        EXPECT_TRUE(update.ok) << update.error.toStdString();
+        EXPECT_TRUE(update.rebuilt);
+        EXPECT_EQ(update.added, 2);
+        const SearchOutcome after = SearchMailboxes(QStringLiteral("walrus"), {path});
+        ASSERT_EQ(after.hits.size(), 1u);
+        EXPECT_EQ(after.hits[0].row.nItemData, 1);
+        EXPECT_TRUE(after.notIndexed.isEmpty());
+    }
+}
+
+TEST(IndexDamage, LinkInPlaceOfTheIndexIsRemovedNotFollowed)
+{
+    TempFiles files;
+    const QString path = files.WriteFile(QStringLiteral("box.mbox"), kMailbox);
+    const QString folder = IndexFolderOf(path);
+    QDir().mkpath(QFileInfo(folder).path());
+    files.WriteFile(QStringLiteral("precious/keep.txt"), "keep");
+    ASSERT_TRUE(QFile::link(files.Path(QStringLiteral("precious")), folder));
+    ASSERT_TRUE(Index(path).ok);
+    EXPECT_TRUE(QFile::exists(files.Path(QStringLiteral("precious/keep.txt"))));
+    EXPECT_FALSE(QFileInfo(folder).isSymLink());
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+#include "index/IndexUpdate.h"
+#include "index/MailboxSearch.h"
+#include "tests/support/RecordingFrame.h"
+#include "tests/support/ScannedMailbox.h"
+#include "tests/support/TempFiles.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray KnownMailbox()
+{
+    QFile file(qEnvironmentVariable("ORLANDA_SOURCE_DIR") + QStringLiteral("/tests/index/fixtures/known.mbox"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+// Scans and indexes mailbox files written into a temporary folder.
+class IndexFixture : public ::testing::Test {
+protected:
+    QString Write(const QString& name, const QByteArray& bytes) { return m_files.WriteFile(name, bytes); }
+
+    IndexUpdate Index(const QString& path, const std::atomic<int>& running)
+    {
+        CFrameMembers frame;
+        RecordingFrame ui;
+        AddScannedMailbox(frame, ui, path, path.section(u'/', -1));
+        return UpdateMailboxIndex(frame.m_vecScannedFiles.back(), running, ui);
+    }
+    IndexUpdate Index(const QString& path) { return Index(path, m_running); }
+
+    static std::vector<int64_t> Found(const QString& query, const QStringList& paths)
+    {
+        const SearchOutcome outcome = SearchMailboxes(query, paths);
+        EXPECT_TRUE(outcome.error.isEmpty()) << query.toStdString() << ": " << outcome.error.toStdString();
+        std::vector<int64_t> found;
+        for (const SearchHit& hit : outcome.hits)
+            found.push_back(hit.nMailbox * 100 + hit.row.nItemData);
+        return found;
+    }
+
+    TempFiles m_files;
+    std::atomic<int> m_running{1};
+};
+
+struct QueryCase {
+    const char* query;
+    std::vector<int64_t> emails;
+};
+
+// Emails of known.mbox: 0 invoice (encoded-word subject, Cc, -0800), 1 contract (attachment, -0200, in
+// April by UTC), 2 HTML only, 3 base64 text, 4 Chinese, 5 accents in quoted-printable Latin-1, no zone.
+const QueryCase kQueries[] = {
+    {"harbour", {0, 2, 5}},
+    {"harbour invoice", {0, 5}},
+    {"\"harbour project\"", {0}},
+    {"\"project harbour\"", {}},
+    {"lighthouse OR zeppelin", {2, 3}},
+    {"harbour NOT invoice", {2}},
+    {"harbour -invoice", {2}},
+    {"-harbour", {1, 3, 4}},
+    {"from:alice", {0}},
+    {"from:müller", {0}},
+    {"FROM:Muller", {}},
+    {"to:alice", {1, 5}},
+    {"cc:carol", {0}},
+    {"subject:märz", {0}},
+    {"subject:rechnung", {0}},
+    {"subject:contract", {1}},
+    {"attachment:terms", {1}},
+    {"attachment:terms.pdf", {1}},
+    {"has:attachment", {1}},
+    {"lighthouse", {2}},
+    {"ignored", {}},
+    {"zeppelin", {3}},
+    {"CAFÉ Creme", {5}},
+    {"下午", {4}},
+    {"会议", {4}},
+    {"date:2019-03", {0, 5}},
+    {"date:2019-04", {1, 2}},
+    {"date:2019-03-06", {0}},
+    {"date:2019-03-05", {}},
+    {"date:2019", {0, 1, 2, 5}},
+    {"date:2018..2019-03", {0, 4, 5}},
+    {"date:2020..", {3}},
+    {"date:..2018", {4}},
+    {"id:contract-2@example.net", {1}},
+};
+
+TEST_F(IndexFixture, EachQueryFormFindsExactlyTheKnownEmails)
+{
+    const QString path = Write(QStringLiteral("known.mbox"), KnownMailbox());
+    const IndexUpdate update = Index(path);
+    ASSERT_TRUE(update.ok) << update.error.toStdString();
+    EXPECT_EQ(update.count, 6);
+    for (const QueryCase& c : kQueries)
+        EXPECT_EQ(Found(QString::fromUtf8(c.query), {path}), c.emails) << c.query;
+}
+
+TEST_F(IndexFixture, SearchSpansMailboxesAndMailboxNarrowsThem)
+{
+    const QString known = Write(QStringLiteral("known.mbox"), KnownMailbox());
+    const QString other = Write(QStringLiteral("other.mbox"),
+        "From x Mon Jan  1 00:00:00 2024\nFrom: Eve <eve@example.org>\nSubject: harbour lights\n"
+        "Date: Mon, 1 Jan 2024 00:00:00 +0000\n\nharbour\n");
+    ASSERT_TRUE(Index(known).ok);
+    ASSERT_TRUE(Index(other).ok);
+    EXPECT_EQ(Found(QStringLiteral("harbour"), {known, other}), (std::vector<int64_t>{0, 2, 5, 100}));
+    EXPECT_EQ(Found(QStringLiteral("harbour mailbox:other"), {known, other}), (std::vector<int64_t>{100}));
+    EXPECT_EQ(Found(QStringLiteral("mailbox:other"), {known, other}), (std::vector<int64_t>{100}));
+    const SearchOutcome outcome = SearchMailboxes(QStringLiteral("harbour"), {other});
+    ASSERT_EQ(outcome.hits.size(), 1u);
+    EXPECT_EQ(outcome.hits[0].row.strSubject, QStringLiteral("harbour lights"));
+    EXPECT_EQ(outcome.hits[0].row.strName, QStringLiteral("other.mbox"));
+}
+
+TEST_F(IndexFixture, AttachmentNameInRfc2231FormIsFound)
+{
+    const QString path = Write(QStringLiteral("2231.mbox"),
+        "From x Mon Jan  1 00:00:00 2024\nSubject: scan\nMIME-Version: 1.0\n"
+        "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\nContent-Type: text/plain\n\nsee attached\n--b\n"
+        "Content-Type: application/pdf\nContent-Disposition: attachment;\n filename*=UTF-8''Vertr%C3%A4ge%20Juni.pdf\n"
+        "Content-Transfer-Encoding: base64\n\nJVBERi0xLjQK\n--b--\n");
+    ASSERT_TRUE(Index(path).ok);
+    EXPECT_EQ(Found(QStringLiteral("attachment:vertrage"), {path}), (std::vector<int64_t>{0}));
+    EXPECT_EQ(Found(QStringLiteral("has:attachment"), {path}), (std::vector<int64_t>{0}));
+}
+
+TEST_F(IndexFixture, QueryThatDoesNotParseIsReported)
+{
+    const QString path = Write(QStringLiteral("known.mbox"), KnownMailbox());
+    ASSERT_TRUE(Index(path).ok);
+    EXPECT_FALSE(SearchMailboxes(QStringLiteral("date:2019-13..2020"), {path}).error.isEmpty());
+    EXPECT_TRUE(SearchMailboxes(QStringLiteral(""), {path}).hits.empty());
+}
+
+TEST_F(IndexFixture, UnchangedMailboxIsNotIndexedAgainAndAppendedOneIndexesOnlyTheNewEmails)
+{
+    const QByteArray bytes = KnownMailbox();
+    const QString path = Write(QStringLiteral("grow.mbox"), bytes);
+    EXPECT_EQ(Index(path).added, 6);
+    const IndexUpdate again = Index(path);
+    EXPECT_EQ(again.added, 0);
+    EXPECT_FALSE(again.rebuilt);
+
+    Write(QStringLiteral("grow.mbox"), bytes + "\nFrom z Mon Jan  1 00:00:00 2024\nSubject: appended walrus\n\nwalrus\n");
+    const IndexUpdate grown = Index(path);
+    EXPECT_FALSE(grown.rebuilt);
+    EXPECT_EQ(grown.added, 1);
+    EXPECT_EQ(grown.count, 7);
+    EXPECT_EQ(Found(QStringLiteral("walrus"), {path}), (std::vector<int64_t>{6}));
+    EXPECT_EQ(Found(QStringLiteral("lighthouse"), {path}), (std::vector<int64_t>{2}));
+}
+
+TEST_F(IndexFixture, ChangedMailboxIsIndexedAgain)
+{
+    QByteArray bytes = KnownMailbox();
+    const QString path = Write(QStringLiteral("change.mbox"), bytes);
+    ASSERT_TRUE(Index(path).ok);
+    // Same length, one word changed in the middle: only the indexed bytes tell.
+    bytes.replace("lighthouse", "windmill!!");
+    Write(QStringLiteral("change.mbox"), bytes);
+    const IndexUpdate update = Index(path);
+    EXPECT_TRUE(update.rebuilt);
+    EXPECT_EQ(update.added, 6);
+    EXPECT_TRUE(Found(QStringLiteral("lighthouse"), {path}).empty());
+    EXPECT_EQ(Found(QStringLiteral("windmill"), {path}), (std::vector<int64_t>{2}));
+}
+
+TEST_F(IndexFixture, StoppedIndexKeepsWhatItHasAndGoesOnNextTime)
+{
+    const QString path = Write(QStringLiteral("stop.mbox"), KnownMailbox());
+    CFrameMembers frame;
+    RecordingFrame ui;
+    AddScannedMailbox(frame, ui, path, QStringLiteral("stop.mbox"));
+    std::atomic<int> running{1};
+    // The user stops once the progress reaches the second email.
+    ui.onCall = [&](const QString& call) {
+        if (call.startsWith(QStringLiteral("ProgressPos")))
+            running = 0;
+    };
+    const IndexUpdate stopped = UpdateMailboxIndex(frame.m_vecScannedFiles.back(), running, ui);
+    EXPECT_TRUE(stopped.ok);
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_LT(stopped.count, 6);
+    const SearchOutcome partial = SearchMailboxes(QStringLiteral("harbour"), {path});
+    EXPECT_EQ(partial.notIndexed, QStringList{path});
+    EXPECT_EQ(partial.nIndexed, stopped.count);
+
+    const IndexUpdate resumed = Index(path);
+    EXPECT_FALSE(resumed.rebuilt);
+    EXPECT_EQ(resumed.added, 6 - stopped.count);
+    EXPECT_EQ(Found(QStringLiteral("harbour"), {path}), (std::vector<int64_t>{0, 2, 5}));
+    EXPECT_TRUE(SearchMailboxes(QStringLiteral("harbour"), {path}).notIndexed.isEmpty());
+}
+
+} // namespace

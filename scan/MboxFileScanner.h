@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/CFile.h"
 #include "scan/MainFrameInterface.h"
+#include "scan/VectorPath.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,8 @@ public:
     // (about 1.4 against 3.6 GB/s here), and a file cut short under a mapping faults; both paths give the
     // same table, so blocks are read unless mapping is asked for.
     bool m_bAllowMapping = false;
+    // The widest the processor has; tests set each path in turn.
+    VectorPath m_vectorPath = WidestVectorPath();
 
 private:
     int Scan(BlockMatcher& matcher);

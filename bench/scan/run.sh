@@ -17,10 +17,11 @@ fi
 cat "$corpus" > /dev/null
 echo "corpus $corpus: $(stat -c %s "$corpus") bytes, load $(cut -d' ' -f1-3 /proc/loadavg)"
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+timing=$(mktemp)
+trap 'rm -f "$out" "$timing"' EXIT
 # Median wall seconds of 5 runs. Output goes to a file: GNU grep stops at the first match when it writes to /dev/null.
 median() {
-  for _ in 1 2 3 4 5; do { /usr/bin/time -f %e "$@" >"$out"; } 2>&1; done | sort -n | sed -n 3p
+  for _ in 1 2 3 4 5; do /usr/bin/time -f %e -o "$timing" "$@" >"$out" 2>/dev/null; cat "$timing"; done | sort -n | sed -n 3p
 }
 size=$(stat -c %s "$corpus")
 declare -A secs
@@ -37,6 +38,7 @@ printf '%-16s messages %s  %.3f s  %.2f GB/s\n' "orlanda-cli scan" \
 "$bench" floor-read "$corpus"
 "$bench" mapped "$corpus"
 "$bench" buffered "$corpus"
+"$bench" sse2 "$corpus"
 echo "peak memory (KiB): mapped $( { /usr/bin/time -f %M "$bench" mapped "$corpus" >/dev/null; } 2>&1 )," \
      "buffered $( { /usr/bin/time -f %M "$bench" buffered "$corpus" >/dev/null; } 2>&1 )"
 awk -v rg="${secs[rg]}" -v grep="${secs[grep]}" -v cli="${secs[cli]}" 'BEGIN {

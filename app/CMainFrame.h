@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -101,6 +102,8 @@ protected:
 private:
     template <typename F>
     auto OnUiThread(F&& call);
+    template <typename F>
+    void PostToUiThread(F&& call);
 
     void BuildRibbonAndCaptionBar();
     void BuildStatusBar();
@@ -126,6 +129,7 @@ private:
     CWebPdfPrinter* m_pPdfPrinter; // lives as long as the window: the export's worker prints through it
     QStringList m_vecStartPaths;
     bool m_bWaitCursor = false;
+    std::atomic<unsigned> m_nPosted{0}; // changes posted by PostToUiThread
 
     CRibbonBar* m_pRibbon = nullptr;
     CRibbonStatusBarCls* m_pStatusBar = nullptr;

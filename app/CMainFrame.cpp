@@ -14,7 +14,7 @@
 #include "platform/AppTitle.h"
 #include "platform/DesktopFolder.h"
 #include "platform/TempFolder.h"
-#include "scan/ProcessGuard.h"
+#include "jobs/ProcessGuard.h"
 #include "scan/ScanJob.h"
 #include "scan/ScannedFiles.h"
 #include "ui/controls/CCheckTreeCtrl.h"

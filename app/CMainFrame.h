@@ -1,7 +1,7 @@
 #pragma once
 #include "export/ExportOptions.h"
-#include "scan/JobContext.h"
-#include "scan/MainFrameInterface.h"
+#include "jobs/JobContext.h"
+#include "jobs/MainFrameInterface.h"
 
 #include <QMainWindow>
 #include <QStringList>

@@ -2,7 +2,7 @@
 #include "persist/LogFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
-#include "scan/JobContext.h"
+#include "jobs/JobContext.h"
 
 #include <QStringList>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 #include "cli/ConsoleFrame.h"
-#include "scan/JobContext.h"
+#include "jobs/JobContext.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #pragma once
-#include "scan/MainFrameInterface.h"
+#include "jobs/MainFrameInterface.h"
 
 #include <QString>
 #include <QStringList>

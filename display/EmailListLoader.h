@@ -1,5 +1,5 @@
 #pragma once
-#include "scan/JobContext.h"
+#include "jobs/JobContext.h"
 
 // UI-thread handler of a click on a tree item's label. Refuses (false, with the box) while a job runs;
 // otherwise marks the job running, empties the temp folder, blanks the preview and returns true: the

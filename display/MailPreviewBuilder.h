@@ -1,5 +1,5 @@
 #pragma once
-#include "scan/JobContext.h"
+#include "jobs/JobContext.h"
 
 // UI-thread handler of a click on an email-list row. Refuses (false, with the box) while a job runs;
 // otherwise remembers the row, clears the preview, marks the job running and returns true: the caller

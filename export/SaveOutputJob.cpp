@@ -6,7 +6,7 @@
 #include "export/ExportedEmail.h"
 #include "export/SafeFileName.h"
 #include "export/UniqueFile.h"
-#include "scan/ProcessGuard.h"
+#include "jobs/ProcessGuard.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 
 #include "display/BlankPreviewPage.h"
 #include "persist/SnapshotFile.h"
-#include "scan/ProcessGuard.h"
+#include "jobs/ProcessGuard.h"
 #include "scan/ScannedFiles.h"
-#include "scan/StatusTime.h"
+#include "jobs/StatusTime.h"
 
 namespace {
 

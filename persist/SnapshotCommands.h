@@ -1,5 +1,5 @@
 #pragma once
-#include "scan/JobContext.h"
+#include "jobs/JobContext.h"
 
 enum class SnapshotOutcome {
     NotRun,     // refused, nothing to save, or the chooser was cancelled

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/CFile.h"
-#include "scan/MainFrameInterface.h"
+#include "jobs/MainFrameInterface.h"
 #include "scan/VectorPath.h"
 
 #include <QString>

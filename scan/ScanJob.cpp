@@ -1,9 +1,9 @@
 #include "scan/ScanJob.h"
 
 #include "platform/TempFolder.h"
-#include "scan/ProcessGuard.h"
+#include "jobs/ProcessGuard.h"
 #include "scan/ScannedFiles.h"
-#include "scan/StatusTime.h"
+#include "jobs/StatusTime.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "scan/JobContext.h"
+#include "jobs/JobContext.h"
 
 // The Open command before the Select File dialog: refuses (with the box) while a job runs or the last
 // worker is still finishing, else sets the process-running flag and returns true.

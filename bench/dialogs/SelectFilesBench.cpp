@@ -3,7 +3,7 @@
 // The longest stall is the longest time the dialog's thread did not get to its event loop.
 //   orlanda_select_files_bench [FILE_COUNT]   (default 100000; runs offscreen unless a platform is set)
 #include "platform/ScriptedPrompts.h"
-#include "scan/JobContext.h"
+#include "jobs/JobContext.h"
 #include "ui/dialogs/CFolderWalk.h"
 #include "ui/dialogs/CSelectFilesDlg.h"
 

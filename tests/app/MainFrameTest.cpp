@@ -5,7 +5,7 @@
 #include "app/CTeldoraNimbrelProjApp.h"
 #include "app/FrameCommands.h"
 #include "app/VisualStyle.h"
-#include "scan/ProcessGuard.h"
+#include "jobs/ProcessGuard.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/TempFolder.h"
 #include "ui/controls/CTeldoraListCtrl.h"

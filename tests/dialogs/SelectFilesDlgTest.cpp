@@ -1,6 +1,6 @@
 #include "platform/ScriptedPrompts.h"
 #include "platform/TempFolder.h"
-#include "scan/JobContext.h"
+#include "jobs/JobContext.h"
 #include "ui/dialogs/CSelectFilesDlg.h"
 
 #include <QDir>

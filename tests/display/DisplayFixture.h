@@ -1,5 +1,5 @@
 #pragma once
-#include "scan/JobContext.h"
+#include "jobs/JobContext.h"
 #include "tests/support/RecordingFrame.h"
 #include "tests/support/TempFiles.h"
 

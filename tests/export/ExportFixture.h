@@ -1,6 +1,6 @@
 #pragma once
 #include "export/ExportOptions.h"
-#include "scan/JobContext.h"
+#include "jobs/JobContext.h"
 #include "tests/support/RecordingFrame.h"
 #include "tests/support/TempFiles.h"
 

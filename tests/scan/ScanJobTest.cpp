@@ -1,6 +1,6 @@
 #include "scan/ScanJob.h"
 #include "scan/ScannedFiles.h"
-#include "scan/StatusTime.h"
+#include "jobs/StatusTime.h"
 #include "tests/support/RecordingFrame.h"
 #include "tests/support/TempFiles.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "scan/MainFrameInterface.h"
+#include "jobs/MainFrameInterface.h"
 #include <QFont>
 #include <QRect>
 #include <QStringList>

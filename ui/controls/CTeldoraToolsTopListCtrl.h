@@ -1,5 +1,5 @@
 #pragma once
-#include "scan/MainFrameInterface.h"
+#include "jobs/MainFrameInterface.h"
 #include "ui/controls/CImageList.h"
 #include <QTableView>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "ui/dialogs/CSelectFilesDlg.h"
 
 #include "platform/TempFolder.h"
-#include "scan/JobContext.h"
+#include "jobs/JobContext.h"
 #include "ui/dialogs/CDialogUnits.h"
 #include "ui/dialogs/CFileListModel.h"
 #include "ui/dialogs/CFolderWalk.h"

@@ -1,4 +1,4 @@
-#include "scan/StatusTime.h"
+#include "jobs/StatusTime.h"
 
 #include <QLocale>
 

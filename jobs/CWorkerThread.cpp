@@ -1,4 +1,4 @@
-#include "scan/CWorkerThread.h"
+#include "jobs/CWorkerThread.h"
 
 bool CWorkerThread::Start(std::function<void()> work)
 {

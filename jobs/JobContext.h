@@ -1,6 +1,6 @@
 #pragma once
-#include "scan/CWorkerThread.h"
-#include "scan/MainFrameInterface.h"
+#include "jobs/CWorkerThread.h"
+#include "jobs/MainFrameInterface.h"
 #include "scan/ScannedFileEntry.h"
 
 #include <QString>

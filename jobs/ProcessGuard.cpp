@@ -1,4 +1,4 @@
-#include "scan/ProcessGuard.h"
+#include "jobs/ProcessGuard.h"
 
 bool RefuseWhileRunning(JobContext& ctx)
 {

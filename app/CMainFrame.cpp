@@ -14,7 +14,9 @@
 #include "platform/AppTitle.h"
 #include "platform/DesktopFolder.h"
 #include "platform/TempFolder.h"
+#include "platform/UserPrompts.h"
 #include "jobs/ProcessGuard.h"
+#include "jobs/UiThreadCall.h"
 #include "scan/ScanJob.h"
 #include "scan/ScannedFiles.h"
 #include "ui/controls/CCheckTreeCtrl.h"
@@ -24,7 +26,6 @@
 #include "ui/dialogs/CSaveOutputDlg.h"
 #include "ui/dialogs/CSelectFilesDlg.h"
 #include "ui/dialogs/CTeldoraAboutDlg.h"
-#include "ui/dialogs/QtUserPrompts.h"
 #include "ui/export/CWebPdfPrinter.h"
 #include "ui/panes/CFileView.h"
 #include "ui/panes/COutputWnd.h"
@@ -39,7 +40,6 @@
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,10 +70,9 @@ QString SnapshotFilter()
 
 } // namespace
 
-CMainFrame::CMainFrame(CTeldoraNimbrelProjApp& app, IUserPrompts* prompts)
+CMainFrame::CMainFrame(CTeldoraNimbrelProjApp& app, IUserPrompts& prompts)
     : m_app(app)
-    , m_pOwnPrompts(prompts ? nullptr : std::make_unique<CQtUserPrompts>(this))
-    , m_pPrompts(prompts ? prompts : m_pOwnPrompts.get())
+    , m_pPrompts(&prompts)
     , m_exitProcess([](int status) { _exit(status); })
     , m_pPdfPrinter(new CWebPdfPrinter(this))
 {
@@ -89,16 +88,7 @@ CMainFrame::~CMainFrame()
 template <typename F>
 auto CMainFrame::OnUiThread(F&& call)
 {
-    using Result = std::invoke_result_t<F>;
-    if (QThread::currentThread() == thread())
-        return call();
-    if constexpr (std::is_void_v<Result>) {
-        QMetaObject::invokeMethod(this, std::forward<F>(call), Qt::BlockingQueuedConnection);
-    } else {
-        Result result{};
-        QMetaObject::invokeMethod(this, [&] { result = call(); }, Qt::BlockingQueuedConnection);
-        return result;
-    }
+    return CallOnThreadOf(this, std::forward<F>(call));
 }
 
 // A change that returns nothing is queued behind the ones before it without waiting for the UI thread, so a
@@ -112,7 +102,7 @@ void CMainFrame::PostToUiThread(F&& call)
         call();
         return;
     }
-    QMetaObject::invokeMethod(this, std::forward<F>(call), Qt::QueuedConnection);
+    PostToThreadOf(this, std::forward<F>(call));
     if (m_nPosted.fetch_add(1, std::memory_order_relaxed) % kPostsPerWait == kPostsPerWait - 1)
         OnUiThread([] {});
 }
@@ -317,22 +307,9 @@ void CMainFrame::TreeReselectItem(HTreeItem item)
     OnUiThread([&] { m_pMailboxTree->SelectItemNotify(item); });
 }
 
-// A checked file item covers its folder item.
 std::vector<int64_t> CMainFrame::CheckedFileNumbers()
 {
-    return OnUiThread([&] {
-        std::vector<int64_t> numbers;
-        for (HTreeItem file : m_pMailboxTree->GetRootItems()) {
-            const bool fileChecked = m_pMailboxTree->GetCheck(file) != 0;
-            for (HTreeItem folder : m_pMailboxTree->GetChildItems(file)) {
-                if (fileChecked || m_pMailboxTree->GetCheck(folder) != 0)
-                    numbers.push_back(m_pMailboxTree->GetItemData(folder));
-            }
-        }
-        std::sort(numbers.begin(), numbers.end());
-        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-        return numbers;
-    });
+    return OnUiThread([&] { return m_pMailboxTree->Model()->CheckedFileNumbers(); });
 }
 
 void CMainFrame::ListDeleteAll()
@@ -407,7 +384,7 @@ void CMainFrame::SetWaitCursor(bool wait)
 
 bool CMainFrame::IsBusy() const
 {
-    return m_app.m_members.g_bProcessRunning.load(std::memory_order_relaxed) != 0;
+    return m_app.m_members.g_bProcessRunning.IsRunning();
 }
 
 bool CMainFrame::RefuseWhileBusy()
@@ -416,15 +393,22 @@ bool CMainFrame::RefuseWhileBusy()
     return RefuseWhileRunning(ctx);
 }
 
-// Runs job on the frame's worker; a worker still on its way out refuses it, and the job never starts.
-void CMainFrame::StartJob(std::function<void(JobContext&)> job)
+// The one path of every command that runs a job: prepare asks "may it start?" (the busy rule and the
+// command's own checks and dialogs); its work then runs on the frame's worker. A worker still on its way
+// out refuses it, and the job never starts.
+bool CMainFrame::RunCommand(const std::function<PreparedJob(JobContext&)>& prepare)
 {
-    const bool started = m_members.m_worker.Start([this, job = std::move(job)] {
+    JobContext ctx = Context();
+    PreparedJob work = prepare(ctx);
+    if (!work)
+        return false;
+    const bool started = m_members.m_worker.Start([this, job = std::move(*work)] {
         JobContext ctx = Context();
         job(ctx);
     });
     if (!started)
-        m_app.m_members.g_bProcessRunning = 0;
+        m_app.m_members.g_bProcessRunning.Release();
+    return started;
 }
 
 void CMainFrame::UpdateCommandUi()
@@ -465,14 +449,13 @@ void CMainFrame::ScanAtStart(const QStringList& paths)
     OnOpen();
 }
 
-// The Select File dialog, filling a choice of its own so that a cancelled dialog changes nothing. Real
-// dialogs of the frame are owned by the frame; the Select File dialog then owns its own.
+// The Select File dialog, filling a choice of its own so that a cancelled dialog changes nothing.
 std::optional<ScanChoice> CMainFrame::ChooseFilesForScan()
 {
     if (!m_vecStartPaths.isEmpty())
         return ScanChoice{std::exchange(m_vecStartPaths, {}), QString()};
     CAppMembers chosen;
-    CSelectFilesDlg dlg(chosen, this, m_pOwnPrompts ? nullptr : m_pPrompts);
+    CSelectFilesDlg dlg(chosen, *m_pPrompts, this);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
     return ScanChoice{chosen.m_vecMboxFiles, chosen.m_strTempPath};
@@ -480,17 +463,18 @@ std::optional<ScanChoice> CMainFrame::ChooseFilesForScan()
 
 void CMainFrame::OnOpen()
 {
-    JobContext ctx = Context();
-    if (!BeginOpenCommand(ctx))
-        return;
-    const std::optional<ScanChoice> choice = ChooseFilesForScan();
-    if (!choice) {
-        CancelOpenCommand(ctx);
-        return;
-    }
-    m_app.m_members.m_vecMboxFiles += choice->paths;
-    m_app.m_members.m_strTempPath = choice->tempBase;
-    StartScanFiles(ctx);
+    RunCommand([this](JobContext& ctx) -> PreparedJob {
+        if (!BeginOpenCommand(ctx))
+            return std::nullopt;
+        const std::optional<ScanChoice> choice = ChooseFilesForScan();
+        if (!choice) {
+            CancelOpenCommand(ctx);
+            return std::nullopt;
+        }
+        m_app.m_members.m_vecMboxFiles += choice->paths;
+        m_app.m_members.m_strTempPath = choice->tempBase;
+        return PrepareScanFiles(ctx);
+    });
 }
 
 void CMainFrame::OnStop()
@@ -506,10 +490,12 @@ std::optional<ExportOptions> CMainFrame::ChooseExportOptions()
 
 void CMainFrame::OnSave()
 {
-    JobContext ctx = Context();
-    const std::optional<ExportRequest> request = OnSaveOutput(ctx, [this] { return ChooseExportOptions(); });
-    if (request)
-        StartJob([this, request = *request](JobContext& job) { SaveOutputThread(job, request, m_pPdfPrinter); });
+    RunCommand([this](JobContext& ctx) -> PreparedJob {
+        const std::optional<ExportRequest> request = OnSaveOutput(ctx, [this] { return ChooseExportOptions(); });
+        if (!request)
+            return std::nullopt;
+        return [this, request = *request](JobContext& job) { SaveOutputThread(job, request, m_pPdfPrinter); };
+    });
 }
 
 void CMainFrame::OnLoadSnapshot()
@@ -542,20 +528,20 @@ void CMainFrame::OnAbout()
 
 bool CMainFrame::OnShowFolderMails(HTreeItem item)
 {
-    JobContext ctx = Context();
-    if (RefuseWhileRunning(ctx) || !::OnShowFolderMails(ctx, item))
-        return false;
-    StartJob([](JobContext& job) { ShowFolderMailsThread(job); });
-    return true;
+    return RunCommand([item](JobContext& ctx) -> PreparedJob {
+        if (!::OnShowFolderMails(ctx, item))
+            return std::nullopt;
+        return [](JobContext& job) { ShowFolderMailsThread(job); };
+    });
 }
 
 bool CMainFrame::OnShowMailPreview(int64_t row)
 {
-    JobContext ctx = Context();
-    if (RefuseWhileRunning(ctx) || !::OnShowMailPreview(ctx, row))
-        return false;
-    StartJob([](JobContext& job) { ShowMailPreviewThread(job); });
-    return true;
+    return RunCommand([row](JobContext& ctx) -> PreparedJob {
+        if (!::OnShowMailPreview(ctx, row))
+            return std::nullopt;
+        return [](JobContext& job) { ShowMailPreviewThread(job); };
+    });
 }
 
 // ---- Closing ----

@@ -1,7 +1,10 @@
 #pragma once
+#include "display/EmailRow.h"
+#include "display/PreviewHeaders.h"
 #include "export/ExportOptions.h"
 #include "jobs/JobContext.h"
 #include "jobs/MainFrameInterface.h"
+#include "jobs/PreparedJob.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -33,8 +36,8 @@ class CWebPdfPrinter;
 class CMainFrame : public QMainWindow, public IMainFrame {
     Q_OBJECT
 public:
-    // prompts answers boxes and pickers (tests); null shows real dialogs owned by this window.
-    CMainFrame(CTeldoraNimbrelProjApp& app, IUserPrompts* prompts);
+    // prompts shows the boxes and pickers (real dialogs, or a script in tests).
+    CMainFrame(CTeldoraNimbrelProjApp& app, IUserPrompts& prompts);
     ~CMainFrame() override;
 
     // Builds the window's parts, shows it maximized and opens the log; false when a part cannot be made.
@@ -110,7 +113,7 @@ private:
     bool BuildPanes();
     bool IsBusy() const;
     bool RefuseWhileBusy();
-    void StartJob(std::function<void(JobContext&)> job);
+    bool RunCommand(const std::function<PreparedJob(JobContext&)>& prepare);
     void CloseSequence();
     void OnOpen();
     void OnStop();
@@ -123,7 +126,6 @@ private:
     std::optional<ExportOptions> ChooseExportOptions();
 
     CTeldoraNimbrelProjApp& m_app;
-    std::unique_ptr<IUserPrompts> m_pOwnPrompts;
     IUserPrompts* m_pPrompts;
     std::function<void(int)> m_exitProcess;
     CWebPdfPrinter* m_pPdfPrinter; // lives as long as the window: the export's worker prints through it

@@ -1,30 +1,27 @@
 #include "app/CTeldoraNimbrelProjApp.h"
 
+#include "app/AppLog_p.h"
 #include "app/CMainFrame.h"
-#include "ui/dialogs/QtUserPrompts.h"
+#include "platform/UserPrompts.h"
 
-CTeldoraNimbrelProjApp::CTeldoraNimbrelProjApp(IUserPrompts* prompts)
-    : m_pOwnPrompts(prompts ? nullptr : std::make_unique<CQtUserPrompts>())
-    , m_pPrompts(prompts ? prompts : m_pOwnPrompts.get())
-{
-}
+CTeldoraNimbrelProjApp::CTeldoraNimbrelProjApp(IUserPrompts& prompts) : m_prompts(prompts) {}
 
 CTeldoraNimbrelProjApp::~CTeldoraNimbrelProjApp() = default;
 
-bool CTeldoraNimbrelProjApp::InitInstance(const QStringList& mailboxPaths)
+StartResult CTeldoraNimbrelProjApp::InitInstance(const QStringList& mailboxPaths)
 {
     if (m_instanceGuard.AlreadyRunning()) {
-        m_pPrompts->MessageBox(QStringLiteral("Another instance of application is already running"));
-        return false;
+        m_prompts.MessageBox(QStringLiteral("Another instance of application is already running"));
+        return StartResult::AnotherInstance;
     }
-    // Real dialogs of the frame belong to the frame; scripted answers serve both.
-    m_pMainFrame = std::make_unique<CMainFrame>(*this, m_pOwnPrompts ? nullptr : m_pPrompts);
+    m_pMainFrame = std::make_unique<CMainFrame>(*this, m_prompts);
     if (!m_pMainFrame->Create()) {
+        qCCritical(lcApp) << "the main window could not be built";
         m_pMainFrame.reset();
-        return false;
+        return StartResult::NoWindow;
     }
     m_pMainFrame->show();
     if (!mailboxPaths.isEmpty())
         m_pMainFrame->ScanAtStart(mailboxPaths);
-    return true;
+    return StartResult::Started;
 }

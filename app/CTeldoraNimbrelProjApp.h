@@ -10,18 +10,25 @@
 class CMainFrame;
 class IUserPrompts;
 
+// How the start-up ended.
+enum class StartResult {
+    Started,         // the window is shown
+    AnotherInstance, // refused, with a box: the program should end quietly
+    NoWindow,        // the main window could not be built: the program should end with an error
+};
+
 // The application object: the members the jobs share, this run's log, and the start-up up to the visible window.
 class CTeldoraNimbrelProjApp {
 public:
-    // prompts answers every box and picker (tests); null shows real dialogs.
-    explicit CTeldoraNimbrelProjApp(IUserPrompts* prompts = nullptr);
+    // prompts shows every box and picker (real dialogs, or a script in tests).
+    explicit CTeldoraNimbrelProjApp(IUserPrompts& prompts);
     ~CTeldoraNimbrelProjApp();
     CTeldoraNimbrelProjApp(const CTeldoraNimbrelProjApp&) = delete;
     CTeldoraNimbrelProjApp& operator=(const CTeldoraNimbrelProjApp&) = delete;
 
     // Refuses a second instance, builds and shows the main window and scans mailboxPaths as if chosen with
-    // Open. False, with no window left, when the program should end at once.
-    bool InitInstance(const QStringList& mailboxPaths = {});
+    // Open. Unless Started, no window is left and the program should end at once.
+    StartResult InitInstance(const QStringList& mailboxPaths = {});
 
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
 
@@ -32,7 +39,6 @@ public:
 
 private:
     CSingleInstanceGuard m_instanceGuard;
-    std::unique_ptr<IUserPrompts> m_pOwnPrompts;
-    IUserPrompts* m_pPrompts;
+    IUserPrompts& m_prompts;
     std::unique_ptr<CMainFrame> m_pMainFrame;
 };

@@ -1,5 +1,6 @@
 #include "app/CTeldoraNimbrelProjApp.h"
 #include "ui/controls/PreviewScheme.h"
+#include "ui/dialogs/QtUserPrompts.h"
 
 #include <QApplication>
 #include <unistd.h>
@@ -11,8 +12,12 @@ int main(int argc, char** argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     RegisterPreviewScheme();
     QApplication qtApp(argc, argv);
-    CTeldoraNimbrelProjApp theApp;
-    if (!theApp.InitInstance(QApplication::arguments().mid(1)))
-        return 0;
-    return QApplication::exec();
+    CQtUserPrompts prompts;
+    CTeldoraNimbrelProjApp theApp(prompts);
+    switch (theApp.InitInstance(QApplication::arguments().mid(1))) {
+    case StartResult::Started: return QApplication::exec();
+    case StartResult::AnotherInstance: return 0;
+    case StartResult::NoWindow: return 1;
+    }
+    return 1;
 }

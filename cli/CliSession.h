@@ -1,6 +1,7 @@
 #pragma once
 #include "cli/ConsoleFrame.h"
 #include "jobs/JobContext.h"
+#include "scan/ScannedFileEntry.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

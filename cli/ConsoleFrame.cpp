@@ -8,20 +8,17 @@ namespace {
 constexpr int kBarWidth = 40;
 } // namespace
 
-ConsoleFrame::ConsoleFrame() : m_terminal(::isatty(STDERR_FILENO) == 1) {}
+// The tree checks as the window's does.
+ConsoleFrame::ConsoleFrame() : m_terminal(::isatty(STDERR_FILENO) == 1) { m_tree.m_bSmartCheck = true; }
 
 HTreeItem ConsoleFrame::FolderItem(size_t index) const
 {
     std::lock_guard lock(m_mutex);
-    size_t root = 0;
-    HTreeItem fileItem = kNoTreeItem;
-    for (size_t i = 0; i < m_tree.size() && fileItem == kNoTreeItem; ++i)
-        if (m_tree[i].parent == kNoTreeItem && root++ == index)
-            fileItem = HTreeItem(i + 1);
-    for (size_t i = 0; i < m_tree.size(); ++i)
-        if (fileItem != kNoTreeItem && m_tree[i].parent == fileItem)
-            return HTreeItem(i + 1);
-    return kNoTreeItem;
+    const std::vector<HTreeItem> files = m_tree.Children(kNoTreeItem);
+    if (index >= files.size())
+        return kNoTreeItem;
+    const std::vector<HTreeItem> folders = m_tree.Children(files[index]);
+    return folders.empty() ? kNoTreeItem : folders.front();
 }
 
 void ConsoleFrame::ProgressRange(int64_t, int64_t upper)
@@ -63,59 +60,55 @@ void ConsoleFrame::ShowProgressBar(bool show)
 HTreeItem ConsoleFrame::TreeInsertItem(HTreeItem parent, const QString& text, int, int)
 {
     std::lock_guard lock(m_mutex);
-    m_tree.push_back({parent, text});
-    return HTreeItem(m_tree.size());
+    return m_tree.InsertItem(parent, text, 0, 0);
 }
 
 void ConsoleFrame::TreeSetItemData(HTreeItem item, int64_t data)
 {
     std::lock_guard lock(m_mutex);
-    if (Find(item))
-        m_tree[item - 1].data = data;
+    m_tree.SetItemData(item, data);
 }
 
 void ConsoleFrame::TreeSetCheck(HTreeItem item, bool checked)
 {
     std::lock_guard lock(m_mutex);
-    if (Find(item))
-        m_tree[item - 1].checked = checked;
+    m_tree.SetCheck(item, checked);
 }
 
 void ConsoleFrame::TreeDeleteAllItems()
 {
     std::lock_guard lock(m_mutex);
-    m_tree.clear();
+    m_tree.Clear();
 }
 
 HTreeItem ConsoleFrame::TreeGetParent(HTreeItem item)
 {
     std::lock_guard lock(m_mutex);
-    const TreeItem* found = Find(item);
-    return found ? found->parent : kNoTreeItem;
+    return m_tree.Parent(item);
 }
 
 QString ConsoleFrame::TreeGetItemText(HTreeItem item)
 {
     std::lock_guard lock(m_mutex);
-    const TreeItem* found = Find(item);
-    return found ? found->text : QString();
+    return m_tree.Text(item);
 }
 
 int64_t ConsoleFrame::TreeGetItemData(HTreeItem item)
 {
     std::lock_guard lock(m_mutex);
-    const TreeItem* found = Find(item);
-    return found ? found->data : 0;
+    return m_tree.ItemData(item);
 }
 
 std::vector<int64_t> ConsoleFrame::CheckedFileNumbers()
 {
     std::lock_guard lock(m_mutex);
-    std::vector<int64_t> numbers;
-    for (const TreeItem& item : m_tree)
-        if (item.parent != kNoTreeItem && item.checked && Find(item.parent)->checked)
-            numbers.push_back(item.data);
-    return numbers;
+    return m_tree.CheckedFileNumbers();
+}
+
+bool ConsoleFrame::TreeHasItems()
+{
+    std::lock_guard lock(m_mutex);
+    return m_tree.Count() > 0;
 }
 
 void ConsoleFrame::ListAppendRows(const std::vector<EmailRow>& rows)
@@ -135,11 +128,6 @@ void ConsoleFrame::ClearPreview()
     std::lock_guard lock(m_mutex);
     m_headers = PreviewHeaders{};
     m_attachmentRows.clear();
-}
-
-const ConsoleFrame::TreeItem* ConsoleFrame::Find(HTreeItem item) const
-{
-    return item >= 1 && item <= m_tree.size() ? &m_tree[item - 1] : nullptr;
 }
 
 void ConsoleFrame::PrintLine(const QString& text)

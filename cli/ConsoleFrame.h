@@ -1,4 +1,7 @@
 #pragma once
+#include "display/EmailRow.h"
+#include "display/PreviewHeaders.h"
+#include "jobs/MailboxTreeModel.h"
 #include "jobs/MainFrameInterface.h"
 
 #include <QString>
@@ -11,13 +14,6 @@
 // to print. Questions are answered No; the snapshot choosers answer with the file the command names.
 class ConsoleFrame : public IMainFrame {
 public:
-    struct TreeItem {
-        HTreeItem parent = kNoTreeItem;
-        QString text;
-        int64_t data = 0;
-        bool checked = false;
-    };
-
     ConsoleFrame();
 
     void SetChosenFile(const QString& path) { m_chosenFile = path; }
@@ -45,7 +41,7 @@ public:
     HTreeItem TreeGetParent(HTreeItem item) override;
     QString TreeGetItemText(HTreeItem item) override;
     int64_t TreeGetItemData(HTreeItem item) override;
-    bool TreeHasItems() override { return !m_tree.empty(); }
+    bool TreeHasItems() override;
     void TreeReselectItem(HTreeItem) override {}
     std::vector<int64_t> CheckedFileNumbers() override;
     void ListDeleteAll() override { m_rows.clear(); }
@@ -62,7 +58,6 @@ public:
     void SetWaitCursor(bool) override {}
 
 private:
-    const TreeItem* Find(HTreeItem item) const;
     void PrintLine(const QString& text);
     void DrawBar();
     void ClearBar();
@@ -75,7 +70,7 @@ private:
     int64_t m_upper = 1000;
     int64_t m_pos = 0;
     QString m_chosenFile;
-    std::vector<TreeItem> m_tree; // handle = index + 1
+    MailboxTreeModel m_tree;
     std::vector<EmailRow> m_rows;
     PreviewHeaders m_headers;
     QStringList m_attachmentRows;

@@ -67,7 +67,8 @@ int RunExportCommand(CliSession& session, const QStringList& args)
         request.vecFileNumbers.push_back(static_cast<int64_t>(i) + 1);
     }
     // Every file counts as checked; the job runs as the window's worker would run it.
-    ctx.app.g_bProcessRunning.store(1, std::memory_order_relaxed);
+    if (!ctx.app.g_bProcessRunning.TryAcquire())
+        return Fail(1, BusyFlag::RefusalText());
     const int64_t written = pdf ? pdfRunner(ctx, request) : SaveOutputThread(ctx, request, nullptr);
     if (!allOpened)
         return Fail(1, QStringLiteral("a named file could not be opened"));

@@ -2,6 +2,7 @@
 #include "cli/JsonText.h"
 
 #include "display/MailPreviewBuilder.h"
+#include "scan/ScannedFileEntry.h"
 
 #include <QFile>
 #include <cstdio>

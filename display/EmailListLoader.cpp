@@ -1,13 +1,16 @@
 #include "display/EmailListLoader.h"
 
 #include "display/BlankPreviewPage.h"
-#include "display/BusyText.h"
+#include "display/DisplayLog_p.h"
+#include "display/EmailRow.h"
 #include "display/EmailSlice.h"
 #include "display/EmailSummary.h"
 #include "display/HeaderText.h"
 #include "display/ImmMarkers.h"
 #include "display/OrderedChunks.h"
+#include "jobs/ProcessGuard.h"
 #include "platform/TempFolder.h"
+#include "scan/ScannedFileEntry.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -103,6 +106,7 @@ bool ReadEmailRow(const MboxFileScanner& scanner, bool bIsImm, int64_t i, ListBu
         row.nItemData = i;
         return true;
     } catch (const std::bad_alloc&) {
+        qCWarning(lcDisplay) << "email" << i << "too large to list";
         buffers.immAttachments.clear();
         return false;
     }
@@ -113,13 +117,13 @@ bool ReadEmailRow(const MboxFileScanner& scanner, bool bIsImm, int64_t i, ListBu
 void AppendEmailRows(JobContext& ctx, const MboxFileScanner& scanner, const QString& name, int64_t total)
 {
     const bool bIsImm = ctx.frame.m_bCurIsImm;
-    const std::atomic<int>& running = ctx.app.g_bProcessRunning;
+    const BusyFlag& running = ctx.app.g_bProcessRunning;
     using Rows = std::vector<EmailRow>;
     OrderedChunks<Rows, ListBuffers> chunks(total, kChunkEmails, std::max(1u, std::thread::hardware_concurrency()),
         [&](int64_t first, int64_t end, ListBuffers& buffers, Rows& rows) {
             rows.reserve(size_t(end - first));
             for (int64_t i = first; i < end; ++i) {
-                if (running.load(std::memory_order_relaxed) == 0)
+                if (!running.IsRunning())
                     return false;
                 EmailRow row;
                 row.strName = name;
@@ -131,7 +135,7 @@ void AppendEmailRows(JobContext& ctx, const MboxFileScanner& scanner, const QStr
     RowBatcher batcher(ctx.ui, name, total);
     Rows rows;
     int64_t next = 0;
-    while (running.load(std::memory_order_relaxed) != 0 && chunks.Next(rows, next)) {
+    while (running.IsRunning() && chunks.Next(rows, next)) {
         for (EmailRow& row : rows)
             batcher.Add(std::move(row));
         if (batcher.Due()) {
@@ -160,12 +164,10 @@ ScannedFileEntry* FolderEntry(JobContext& ctx, QString& path)
 bool OnShowFolderMails(JobContext& ctx, HTreeItem item)
 {
     ctx.frame.m_hClickedItem = item;
-    if (ctx.app.g_bProcessRunning.load(std::memory_order_relaxed) != 0) {
+    if (IsJobRunning(ctx))
         ctx.ui.TreeReselectItem(item);
-        ctx.ui.MessageBox(BusyText());
+    if (!BeginJob(ctx))
         return false;
-    }
-    ctx.app.g_bProcessRunning.store(1, std::memory_order_relaxed);
     EmptyFolder(GetTempFolder(ctx.app.m_strTempPath));
     ctx.ui.ClearPreview();
     ctx.frame.m_strPreviewFile.clear();
@@ -180,7 +182,7 @@ int ShowFolderMailsThread(JobContext& ctx)
     QString path;
     ScannedFileEntry* entry = FolderEntry(ctx, path);
     if (!entry) {
-        ctx.app.g_bProcessRunning.store(0, std::memory_order_relaxed);
+        ctx.app.g_bProcessRunning.Release();
         return 0;
     }
     MboxFileScanner* scanner = entry->pScanner.get();
@@ -210,6 +212,6 @@ int ShowFolderMailsThread(JobContext& ctx)
     }
     ctx.ui.ProgressPos(total);
     ctx.ui.ShowProgressBar(false);
-    ctx.app.g_bProcessRunning.store(0, std::memory_order_relaxed);
+    ctx.app.g_bProcessRunning.Release();
     return 1;
 }

@@ -2,13 +2,16 @@
 
 #include "display/AttachmentNames.h"
 #include "display/BlankPreviewPage.h"
-#include "display/BusyText.h"
+#include "display/DisplayLog_p.h"
 #include "display/EmailSlice.h"
 #include "display/EmailSummary.h"
 #include "display/ForceHtmlContentType.h"
 #include "display/ImmMarkers.h"
+#include "display/PreviewHeaders.h"
 #include "display/TempNames.h"
+#include "jobs/ProcessGuard.h"
 #include "platform/TempFolder.h"
+#include "scan/ScannedFileEntry.h"
 
 #include <QFile>
 #include <new>
@@ -80,13 +83,10 @@ bool BuildPreview(JobContext& ctx, MboxFileScanner& scanner, int64_t i)
 
 bool OnShowMailPreview(JobContext& ctx, int64_t row)
 {
-    if (ctx.app.g_bProcessRunning.load(std::memory_order_relaxed) != 0) {
-        ctx.ui.MessageBox(BusyText());
+    if (!BeginJob(ctx))
         return false;
-    }
     ctx.frame.m_nPreviewIndex = row;
     ctx.ui.ClearPreview();
-    ctx.app.g_bProcessRunning.store(1, std::memory_order_relaxed);
     return true;
 }
 
@@ -105,9 +105,10 @@ int ShowMailPreviewThread(JobContext& ctx)
         try {
             BuildPreview(ctx, *scanner, i);
         } catch (const std::bad_alloc&) {
+            qCWarning(lcDisplay) << "email" << i << "too large to preview";
             scanner->m_vecImmAttachments.clear();
         }
     }
-    ctx.app.g_bProcessRunning.store(0, std::memory_order_relaxed);
+    ctx.app.g_bProcessRunning.Release();
     return 1;
 }

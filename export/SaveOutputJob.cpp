@@ -3,10 +3,12 @@
 #include "display/HeaderText.h"
 #include "export/CsvIndex.h"
 #include "export/EmailDocument.h"
+#include "export/ExportLog_p.h"
 #include "export/ExportedEmail.h"
 #include "export/SafeFileName.h"
 #include "export/UniqueFile.h"
 #include "jobs/ProcessGuard.h"
+#include "scan/ScannedFileEntry.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -42,13 +44,13 @@ public:
         const QString done = QStringLiteral("%1 emails have been saved to %2.").arg(m_nWritten).arg(m_options.strFolder);
         m_ctx.ui.OutputLine(done);
         m_ctx.ui.ShowProgressBar(false);
-        m_ctx.app.g_bProcessRunning.store(0, std::memory_order_relaxed);
+        m_ctx.app.g_bProcessRunning.Release();
         m_ctx.ui.MessageBox(done);
         return m_nWritten;
     }
 
 private:
-    bool Stopped() const { return m_ctx.app.g_bProcessRunning.load(std::memory_order_relaxed) == 0; }
+    bool Stopped() const { return !m_ctx.app.g_bProcessRunning.IsRunning(); }
 
     void ExportFile(const ScannedFileEntry& entry)
     {
@@ -84,6 +86,7 @@ private:
         QByteArray content;
         const QString failed = QStringLiteral("Could not save email %1 of %2.").arg(i + 1).arg(name);
         if (!LoadExportedEmail(entry, i, email) || !RenderEmail(m_options.eFormat, email, m_pdf, content)) {
+            qCWarning(lcExport) << "email" << i << "of" << entry.strPath << "could not be read or rendered";
             m_ctx.ui.OutputLine(failed);
             return;
         }
@@ -91,11 +94,13 @@ private:
         QFile file;
         if (!CreateUniqueFile(folder, ExportBaseName(email.nNumber, summary.strDate, summary.strSubject),
                               ExportExtension(m_options.eFormat), file)) {
+            qCWarning(lcExport) << "no file could be created in" << folder;
             m_ctx.ui.OutputLine(failed);
             return;
         }
         if (file.write(content) != content.size() || !file.flush()) {
             // Only the file this run created goes; a half-written email is worse than none.
+            qCWarning(lcExport) << "writing" << file.fileName() << "failed:" << file.errorString();
             file.remove();
             m_ctx.ui.OutputLine(failed);
             return;
@@ -153,7 +158,8 @@ std::optional<ExportRequest> OnSaveOutput(JobContext& ctx, const AskExportOption
     if (!options)
         return std::nullopt;
     request.options = *options;
-    ctx.app.g_bProcessRunning.store(1, std::memory_order_relaxed);
+    if (!ctx.app.g_bProcessRunning.TryAcquire())
+        return std::nullopt;
     return request;
 }
 

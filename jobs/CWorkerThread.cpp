@@ -1,9 +1,13 @@
 #include "jobs/CWorkerThread.h"
 
+#include "jobs/JobsLog_p.h"
+
 bool CWorkerThread::Start(std::function<void()> work)
 {
-    if (IsAlive())
+    if (IsAlive()) {
+        qCWarning(lcJobs) << "job not started: the previous worker is still running";
         return false;
+    }
     Join();
     m_alive.store(true, std::memory_order_release);
     m_thread = std::thread([this, work = std::move(work)] {

@@ -1,16 +1,20 @@
 #pragma once
+#include "jobs/BusyFlag.h"
 #include "jobs/CWorkerThread.h"
 #include "jobs/MainFrameInterface.h"
-#include "scan/ScannedFileEntry.h"
 
 #include <QString>
 #include <QStringList>
 #include <atomic>
 #include <vector>
 
+// Defined by scan/; the jobs below it only hold them.
+class MboxFileScanner;
+struct ScannedFileEntry;
+
 // The application members that the jobs share (the application object holds one of these).
 struct CAppMembers {
-    std::atomic<int> g_bProcessRunning{0};
+    BusyFlag g_bProcessRunning;
     QString m_strCurrentFile;
     QString m_strTempPath;   // base folder for temporary files; empty: the system temporary folder
     QStringList m_vecMboxFiles;

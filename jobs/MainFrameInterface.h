@@ -8,28 +8,9 @@
 using HTreeItem = quint64;
 inline constexpr HTreeItem kNoTreeItem = 0;
 
-// Row images of the email list.
-inline constexpr int kEmailRowImage = 38;
-inline constexpr int kAttachmentImage = 56;
-
-// One row of the email list: column 0 name (image 38), column 1 attachment mark (image 56), columns 2-5 texts.
-struct EmailRow {
-    QString strName;
-    QString strTo;
-    QString strFrom;
-    QString strSubject;
-    QString strDate;
-    bool bHasAttachment = false;
-    int64_t nItemData = 0; // the email's 0-based index into the scanner's offset table
-};
-
-// The header texts the preview pane paints.
-struct PreviewHeaders {
-    QString strSubject;
-    QString strFrom;
-    QString strTo;
-    QString strDate;
-};
+// Filled by display/ (EmailRow.h, PreviewHeaders.h); the frame only passes them on.
+struct EmailRow;
+struct PreviewHeaders;
 
 // Receiver of a scan's progress (the status-bar progress bar).
 class IProgressNotify {

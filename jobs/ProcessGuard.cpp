@@ -1,9 +1,19 @@
 #include "jobs/ProcessGuard.h"
 
+bool IsJobRunning(const JobContext& ctx)
+{
+    return ctx.app.g_bProcessRunning.IsRunning() || ctx.frame.m_worker.IsAlive();
+}
+
 bool RefuseWhileRunning(JobContext& ctx)
 {
-    if (ctx.app.g_bProcessRunning.load(std::memory_order_relaxed) == 0 && !ctx.frame.m_worker.IsAlive())
+    if (!IsJobRunning(ctx))
         return false;
-    ctx.ui.MessageBox(StopRunningProcessText());
+    ctx.ui.MessageBox(BusyFlag::RefusalText());
     return true;
+}
+
+bool BeginJob(JobContext& ctx)
+{
+    return !RefuseWhileRunning(ctx) && ctx.app.g_bProcessRunning.TryAcquire();
 }

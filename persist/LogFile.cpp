@@ -1,5 +1,7 @@
 #include "persist/LogFile.h"
 
+#include "persist/PersistLog_p.h"
+
 #include <QFile>
 #include <QtEndian>
 #include <cerrno>
@@ -51,8 +53,10 @@ bool CLogFile::Open(const QString& desktopFolder, const QDateTime& now)
     const bool created = fd >= 0;
     if (!created && errno == EEXIST)
         fd = OpenFile(native, 0);
-    if (fd < 0)
+    if (fd < 0) {
+        qCWarning(lcPersist) << "log file cannot be opened:" << m_strLogPath;
         return false;
+    }
     // Keeps a second writer of ours out, the nearest thing to opening without sharing.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);

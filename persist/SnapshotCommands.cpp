@@ -69,15 +69,14 @@ SnapshotOutcome OnSaveSnapshot(JobContext& ctx)
     }
     ctx.ui.SetWaitCursor(true);
     const QString path = ctx.ui.ChooseSnapshotToSave();
-    if (path.isEmpty()) {
+    if (path.isEmpty() || !ctx.app.g_bProcessRunning.TryAcquire()) {
         ctx.ui.SetWaitCursor(false);
         return SnapshotOutcome::NotRun;
     }
-    ctx.app.g_bProcessRunning = 1;
     ctx.ui.ShowPane(kLogViewerTab);
     ctx.ui.OutputLine(QStringLiteral(" file is saving for Snapshot.    ") + StatusTimeText());
     const bool written = WriteSnapshot(path, ctx.frame.m_vecScannedFiles);
-    ctx.app.g_bProcessRunning = 0;
+    ctx.app.g_bProcessRunning.Release();
     ctx.ui.SetWaitCursor(false);
     if (written)
         return SnapshotOutcome::Done;
@@ -90,19 +89,18 @@ SnapshotOutcome OnLoadSnapshot(JobContext& ctx)
     if (RefuseWhileRunning(ctx))
         return SnapshotOutcome::NotRun;
     const QString path = ctx.ui.ChooseSnapshotToLoad();
-    if (path.isEmpty())
+    if (path.isEmpty() || !ctx.app.g_bProcessRunning.TryAcquire())
         return SnapshotOutcome::NotRun;
-    ctx.app.g_bProcessRunning = 1;
     ResetScanResult(ctx);
     SnapshotReader reader;
     if (!reader.Open(path)) {
-        ctx.app.g_bProcessRunning = 0;
+        ctx.app.g_bProcessRunning.Release();
         return SnapshotOutcome::FileFailed;
     }
     ctx.ui.OutputLine(QStringLiteral("Loading Snapshot. "));
     const SnapshotOutcome outcome = ReadRecords(ctx, reader);
     ctx.ui.ShowProgressBar(false);
-    ctx.app.g_bProcessRunning = 0;
+    ctx.app.g_bProcessRunning.Release();
     Finish(ctx, outcome == SnapshotOutcome::Done
                ? QStringLiteral("Loading snapshot process completed.")
                : QStringLiteral("The snapshot file is damaged; the files stored before the damage were loaded."));

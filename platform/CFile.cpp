@@ -1,7 +1,10 @@
 #include "platform/CFile.h"
 
+#include "platform/PlatformLog_p.h"
+
 #include <QFile>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -18,8 +21,11 @@ bool CFile::Open(const QString& path)
     do {
         fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+    if (fd < 0) {
+        const int error = errno;
+        qCInfo(lcPlatform) << "cannot open" << path << ::strerror(error);
         return false;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
         ::close(fd);

@@ -1,9 +1,10 @@
 #include "scan/ScanJob.h"
 
-#include "platform/TempFolder.h"
 #include "jobs/ProcessGuard.h"
-#include "scan/ScannedFiles.h"
 #include "jobs/StatusTime.h"
+#include "platform/TempFolder.h"
+#include "scan/ScanLog_p.h"
+#include "scan/ScannedFiles.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ constexpr int64_t kProgressRange = 1000;
 
 void Status(JobContext& ctx, const QString& line) { ctx.ui.OutputLine(line); }
 
-bool IsRunning(const CAppMembers& app) { return app.g_bProcessRunning.load(std::memory_order_relaxed) != 0; }
+bool IsRunning(const CAppMembers& app) { return app.g_bProcessRunning.IsRunning(); }
 
 // The earlier current file says nothing about this selection, so the first chosen path is shown.
 QString SelectedPath(const CAppMembers& app)
@@ -37,8 +38,10 @@ void ScanOneFile(JobContext& ctx, const QString& path)
     ++ctx.frame.m_nFileCount;
     const HTreeItem fileItem = InsertFileItem(ctx, path, kScannedFileImage);
     MboxFileScanner& scanner = AddScannedFile(ctx, path);
-    if (!scanner.Open(path))
+    if (!scanner.Open(path)) {
+        qCWarning(lcScan) << "cannot open" << path;
         return;
+    }
     Status(ctx, QStringLiteral("Processing File: ") + path);
     if (ctx.frame.m_bCurIsImm)
         scanner.ScanMimeVersion(path);
@@ -53,15 +56,12 @@ void ScanOneFile(JobContext& ctx, const QString& path)
 
 bool BeginOpenCommand(JobContext& ctx)
 {
-    if (RefuseWhileRunning(ctx))
-        return false;
-    ctx.app.g_bProcessRunning = 1;
-    return true;
+    return BeginJob(ctx);
 }
 
-void CancelOpenCommand(JobContext& ctx) { ctx.app.g_bProcessRunning = 0; }
+void CancelOpenCommand(JobContext& ctx) { ctx.app.g_bProcessRunning.Release(); }
 
-void StartScanFiles(JobContext& ctx)
+JobWork PrepareScanFiles(JobContext& ctx)
 {
     EmptyFolder(GetTempFolder(ctx.app.m_strTempPath));
     const QString selected = SelectedPath(ctx.app);
@@ -72,20 +72,27 @@ void StartScanFiles(JobContext& ctx)
     ctx.ui.ShowProgressBar(true);
     ctx.ui.ProgressRange(0, kProgressRange);
     DiscardScannedFiles(ctx.frame);
-    ctx.frame.m_worker.Start([ctx] { ScanFilesThread(ctx); });
+    return [](JobContext& job) { ScanFilesThread(job); };
+}
+
+void StartScanFiles(JobContext& ctx)
+{
+    ctx.frame.m_worker.Start([ctx, work = PrepareScanFiles(ctx)]() mutable { work(ctx); });
 }
 
 int ScanFilesThread(JobContext ctx)
 {
     for (qsizetype i = 0; i < ctx.app.m_vecMboxFiles.size(); ++i) {
         ScanOneFile(ctx, ctx.app.m_vecMboxFiles[i]);
-        if (!IsRunning(ctx.app))
+        if (!IsRunning(ctx.app)) {
+            qCInfo(lcScan) << "scan stopped after" << i + 1 << "of" << ctx.app.m_vecMboxFiles.size() << "files";
             break;
+        }
     }
     ctx.app.m_vecMboxFiles.clear();
     ctx.ui.ShowProgressBar(false);
     ctx.ui.ProgressRange(0, kProgressRange);
-    ctx.app.g_bProcessRunning = 0;
+    ctx.app.g_bProcessRunning.Release();
     const QString done = QStringLiteral(
         "Scanning process completed for selected file, click on folder to see recovered email items.");
     Status(ctx, done);
@@ -95,11 +102,11 @@ int ScanFilesThread(JobContext ctx)
 
 void OnStopCommand(JobContext& ctx)
 {
-    if (ctx.app.g_bProcessRunning.load(std::memory_order_relaxed) != 1)
+    if (!ctx.app.g_bProcessRunning.IsRunning())
         return;
     if (!ctx.ui.AskYesNo(QStringLiteral("Are you sure to stop the running process?")))
         return;
-    ctx.app.g_bProcessRunning = 0;
+    ctx.app.g_bProcessRunning.Release();
     if (MboxFileScanner* scanner = ctx.frame.m_pCurScanner.load())
         scanner->m_bContinue = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "jobs/JobContext.h"
+#include "jobs/PreparedJob.h"
 
 // The Open command before the Select File dialog: refuses (with the box) while a job runs or the last
 // worker is still finishing, else sets the process-running flag and returns true.
@@ -9,7 +10,10 @@ bool BeginOpenCommand(JobContext& ctx);
 void CancelOpenCommand(JobContext& ctx);
 
 // The dialog ended with OK (m_vecMboxFiles and m_strTempPath set): resets the window, discards the
-// previous scan and starts ScanFilesThread on the frame's worker.
+// previous scan and returns the work for the frame's worker (ScanFilesThread).
+JobWork PrepareScanFiles(JobContext& ctx);
+
+// PrepareScanFiles, and its work started on the frame's worker.
 void StartScanFiles(JobContext& ctx);
 
 // The worker: scans the chosen files one after the other; returns 1.

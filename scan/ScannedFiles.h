@@ -1,5 +1,6 @@
 #pragma once
 #include "jobs/JobContext.h"
+#include "scan/ScannedFileEntry.h"
 
 #include <QString>
 

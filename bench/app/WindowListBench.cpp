@@ -3,10 +3,10 @@
 // Run: QT_QPA_PLATFORM=offscreen orlanda_window_list_bench MBOX
 #include "app/CMainFrame.h"
 #include "app/CTeldoraNimbrelProjApp.h"
-#include "platform/ScriptedPrompts.h"
 #include "ui/controls/CCheckTreeCtrl.h"
 #include "ui/controls/CTeldoraToolsTopListCtrl.h"
 #include "ui/controls/PreviewScheme.h"
+#include "tests/support/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,7 +23,7 @@ void WaitIdle(CTeldoraNimbrelProjApp& app)
     CMainFrame& frame = *app.MainFrame();
     do
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    while (app.m_members.g_bProcessRunning.load() != 0 || frame.m_members.m_worker.IsAlive());
+    while (app.m_members.g_bProcessRunning.IsRunning() || frame.m_members.m_worker.IsAlive());
 }
 
 } // namespace
@@ -39,8 +39,8 @@ int main(int argc, char** argv)
         return 2;
     }
     CScriptedPrompts prompts;
-    CTeldoraNimbrelProjApp app(&prompts);
-    if (!app.InitInstance({QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()}))
+    CTeldoraNimbrelProjApp app(prompts);
+    if (app.InitInstance({QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()}) != StartResult::Started)
         return 1;
     app.MainFrame()->SetExitProcess([](int) {});
     WaitIdle(app);

@@ -2,7 +2,7 @@
 // search, and Add Files with every path picked (twice: the second time all are already listed).
 // The longest stall is the longest time the dialog's thread did not get to its event loop.
 //   orlanda_select_files_bench [FILE_COUNT]   (default 100000; runs offscreen unless a platform is set)
-#include "platform/ScriptedPrompts.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "jobs/JobContext.h"
 #include "ui/dialogs/CFolderWalk.h"
 #include "ui/dialogs/CSelectFilesDlg.h"
@@ -89,12 +89,12 @@ int main(int argc, char** argv)
     CAppMembers members;
     CScriptedPrompts prompts;
     {
-        CSelectFilesDlg dlg(members, nullptr, &prompts);
+        CSelectFilesDlg dlg(members, prompts);
         dlg.show();
         prompts.QueueFolder(tree.path());
         Print("dialog Search File", ClickAndWait(dlg, "Search File"));
     }
-    CSelectFilesDlg dlg(members, nullptr, &prompts);
+    CSelectFilesDlg dlg(members, prompts);
     dlg.show();
     prompts.QueueOpenFiles(paths);
     Print("dialog Add Files", ClickAndWait(dlg, "Add Files"));

@@ -2,6 +2,7 @@
 // through them, for a small and a large list.
 // Prints times and the ratio of the per-step scroll cost (large / small), which should stay near 1.
 // Run: QT_QPA_PLATFORM=offscreen orlanda_email_list_bench [rows]
+#include "display/EmailRow.h"
 #include "ui/controls/CTeldoraToolsTopListCtrl.h"
 #include "ui/panes/CTeldoraNimbrelProjView.h"
 #include "ui/controls/PreviewScheme.h"

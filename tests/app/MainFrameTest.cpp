@@ -6,8 +6,9 @@
 #include "app/FrameCommands.h"
 #include "app/VisualStyle.h"
 #include "jobs/ProcessGuard.h"
-#include "platform/ScriptedPrompts.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "platform/TempFolder.h"
+#include "scan/ScannedFileEntry.h"
 #include "ui/controls/CTeldoraListCtrl.h"
 #include "ui/controls/PreviewScheme.h"
 #include "ui/panes/COutputWnd.h"
@@ -60,7 +61,7 @@ private slots:
 
 private:
     CMainFrame& Frame() { return *m_app->MainFrame(); }
-    int Busy() const { return m_app->m_members.g_bProcessRunning.load(); }
+    int Busy() const { return m_app->m_members.g_bProcessRunning.IsRunning(); }
 
     std::unique_ptr<CScriptedPrompts> m_prompts;
     std::unique_ptr<CTeldoraNimbrelProjApp> m_app;
@@ -70,8 +71,8 @@ private:
 void MainFrameTest::init()
 {
     m_prompts = std::make_unique<CScriptedPrompts>();
-    m_app = std::make_unique<CTeldoraNimbrelProjApp>(m_prompts.get());
-    QVERIFY(m_app->InitInstance());
+    m_app = std::make_unique<CTeldoraNimbrelProjApp>(*m_prompts);
+    QVERIFY(m_app->InitInstance() == StartResult::Started);
     m_nExitStatus = -1;
     Frame().SetExitProcess([this](int status) { m_nExitStatus = status; });
 }
@@ -169,22 +170,22 @@ void MainFrameTest::stopIsEnabledOnlyWhileBusy()
     QToolButton* stop = Frame().Ribbon()->Button(kCmdStop);
     QVERIFY(!stop->isEnabled());
     QVERIFY(Frame().Ribbon()->Button(kCmdOpen)->isEnabled());
-    m_app->m_members.g_bProcessRunning = 1;
+    QVERIFY(m_app->m_members.g_bProcessRunning.TryAcquire());
     QTRY_VERIFY(stop->isEnabled());
-    m_app->m_members.g_bProcessRunning = 0;
+    m_app->m_members.g_bProcessRunning.Release();
     QTRY_VERIFY(!stop->isEnabled());
 }
 
 void MainFrameTest::busyRefusesEveryJobAndTheClose()
 {
-    m_app->m_members.g_bProcessRunning = 1;
+    QVERIFY(m_app->m_members.g_bProcessRunning.TryAcquire());
     const QString caption = Frame().CaptionBar()->Text();
     const int commands[] = {kCmdOpen, kCmdSave, kCmdLoadSnapshot, kCmdSaveSnapshot, kCmdHelp, kCmdAbout};
     for (int command : commands)
         Frame().OnCommand(command);
     QVERIFY(!Frame().OnShowFolderMails(1));
     QVERIFY(!Frame().OnShowMailPreview(0));
-    QCOMPARE(m_prompts->Shown(), QStringList(std::size(commands) + 2, StopRunningProcessText()));
+    QCOMPARE(m_prompts->Shown(), QStringList(std::size(commands) + 2, BusyFlag::RefusalText()));
     Frame().close();
     QCOMPARE(m_prompts->Shown().last(), QStringLiteral("Please stop the running process to close the application."));
     QCOMPARE(Busy(), 1);
@@ -250,8 +251,8 @@ void MainFrameTest::closeSequenceRemovesTempFolderLogsAndExits255()
 void MainFrameTest::secondInstanceIsRefusedWithoutWindow()
 {
     CScriptedPrompts prompts;
-    CTeldoraNimbrelProjApp second(&prompts);
-    QVERIFY(!second.InitInstance());
+    CTeldoraNimbrelProjApp second(prompts);
+    QVERIFY(second.InitInstance() == StartResult::AnotherInstance);
     QCOMPARE(prompts.Shown(), QStringList{QStringLiteral("Another instance of application is already running")});
     QVERIFY(second.MainFrame() == nullptr);
 }

@@ -2,7 +2,7 @@
 // folder given on the command line (run under a real X server such as Xvfb).
 #include "app/CMainFrame.h"
 #include "app/CTeldoraNimbrelProjApp.h"
-#include "platform/ScriptedPrompts.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "ui/controls/CCheckTreeCtrl.h"
 #include "ui/controls/PreviewScheme.h"
 #include "ui/dialogs/CTeldoraAboutDlg.h"
@@ -38,21 +38,21 @@ int main(int argc, char** argv)
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     CScriptedPrompts prompts;
-    CTeldoraNimbrelProjApp app(&prompts);
-    if (!app.InitInstance())
+    CTeldoraNimbrelProjApp app(prompts);
+    if (app.InitInstance() != StartResult::Started)
         return 1;
     CMainFrame& frame = *app.MainFrame();
     bool ok = Shoot(out, "splash.png", 900);
     ok &= Shoot(out, "main-window.png", 2600);
 
-    app.m_members.g_bProcessRunning = 1;
+    ok &= app.m_members.g_bProcessRunning.TryAcquire();
     frame.ShowProgressBar(true);
     frame.ProgressRange(0, 100);
     frame.ProgressPos(40);
     frame.OutputLine(QStringLiteral("Processing File: /home/user/mail/archive.mbox"));
     frame.SetCaptionText(QStringLiteral("/home/user/mail/archive.mbox"));
     ok &= Shoot(out, "main-window-busy.png", 400);
-    app.m_members.g_bProcessRunning = 0;
+    app.m_members.g_bProcessRunning.Release();
 
     CTeldoraAboutDlg about(prompts, &frame);
     about.show();

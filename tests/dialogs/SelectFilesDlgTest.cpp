@@ -1,4 +1,4 @@
-#include "platform/ScriptedPrompts.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "platform/TempFolder.h"
 #include "jobs/JobContext.h"
 #include "ui/dialogs/CSelectFilesDlg.h"
@@ -27,7 +27,7 @@ void Touch(const QString& path)
 struct Harness {
     CAppMembers app;
     CScriptedPrompts prompts;
-    CSelectFilesDlg dlg{app, nullptr, &prompts};
+    CSelectFilesDlg dlg{app, prompts};
 
     template <typename T = QPushButton>
     T* Control(const QString& name) const

@@ -25,7 +25,7 @@ QByteArray DisplayFixture::Preview(int64_t row)
     ListFolder();
     EXPECT_TRUE(OnShowMailPreview(ctx, row));
     EXPECT_EQ(ShowMailPreviewThread(ctx), 1);
-    EXPECT_EQ(app.g_bProcessRunning.load(), 0);
+    EXPECT_FALSE(app.g_bProcessRunning.IsRunning());
     QFile file(frame.m_strPreviewFile);
     EXPECT_TRUE(frame.m_strPreviewFile.endsWith(QStringLiteral(".mht")));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));

@@ -1,5 +1,6 @@
 #pragma once
 #include "jobs/JobContext.h"
+#include "scan/ScannedFileEntry.h"
 #include "tests/support/RecordingFrame.h"
 #include "tests/support/TempFiles.h"
 

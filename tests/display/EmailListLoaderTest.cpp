@@ -1,4 +1,5 @@
 #include "display/EmailListLoader.h"
+#include "scan/ScannedFileEntry.h"
 #include "tests/display/DisplayFixture.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@ TEST(EmailListLoader, ListsMailboxesWithEveryKindOfLineEnd)
         EXPECT_EQ(rows[1].strSubject, QStringLiteral(u"Grüße"));
         EXPECT_EQ(rows[1].strTo, QStringLiteral(u"Jörg"));
         EXPECT_EQ(rows[1].nItemData, 1);
-        EXPECT_EQ(f.app.g_bProcessRunning.load(), 0);
+        EXPECT_FALSE(f.app.g_bProcessRunning.IsRunning());
     }
 }
 
@@ -95,7 +96,7 @@ TEST(EmailListLoader, StopKeepsTheRowsAddedSoFar)
     f.AddMailbox(QStringLiteral("big.mbox"), Mbox(emails, "\n"));
     f.ui.onCall = [&f](const QString& call) {
         if (call.startsWith(QStringLiteral("ListAppendRows")))
-            f.app.g_bProcessRunning.store(0);
+            f.app.g_bProcessRunning.Release();
     };
     EXPECT_EQ(f.ListFolder(), 1);
     EXPECT_EQ(f.ui.Rows().size(), 1u);
@@ -107,17 +108,17 @@ TEST(EmailListLoader, RefusesWhileAJobRunsAndIgnoresFileItems)
 {
     DisplayFixture f;
     f.AddMailbox(QStringLiteral("inbox.mbox"), Mbox(kTwoEmails, "\n"));
-    f.app.g_bProcessRunning.store(1);
+    ASSERT_TRUE(f.app.g_bProcessRunning.TryAcquire());
     EXPECT_FALSE(OnShowFolderMails(f.ctx, f.folderItem));
     EXPECT_EQ(f.ui.Calls().mid(f.ui.Calls().size() - 2),
         (QStringList{QStringLiteral("TreeReselectItem %1").arg(f.folderItem),
             QStringLiteral("MessageBox Please stop the running process to continue the process.")}));
 
-    f.app.g_bProcessRunning.store(0);
+    f.app.g_bProcessRunning.Release();
     const HTreeItem fileItem = f.ui.TreeGetParent(f.folderItem);
     ASSERT_TRUE(OnShowFolderMails(f.ctx, fileItem));
     EXPECT_EQ(ShowFolderMailsThread(f.ctx), 0);
-    EXPECT_EQ(f.app.g_bProcessRunning.load(), 0);
+    EXPECT_FALSE(f.app.g_bProcessRunning.IsRunning());
     EXPECT_TRUE(f.ui.CallsStartingWith(QStringLiteral("ListDeleteAll")).isEmpty());
 }
 

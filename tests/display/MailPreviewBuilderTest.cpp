@@ -1,4 +1,5 @@
 #include "display/MailPreviewBuilder.h"
+#include "scan/ScannedFileEntry.h"
 #include "tests/display/DisplayFixture.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ TEST(MailPreviewBuilder, IndexOutsideTheTableLeavesTheBlankPage)
     f.ListFolder();
     ASSERT_TRUE(OnShowMailPreview(f.ctx, 7));
     EXPECT_EQ(ShowMailPreviewThread(f.ctx), 1);
-    EXPECT_EQ(f.app.g_bProcessRunning.load(), 0);
+    EXPECT_FALSE(f.app.g_bProcessRunning.IsRunning());
     EXPECT_TRUE(f.frame.m_strPreviewFile.endsWith(QStringLiteral(".html")));
 }
 
@@ -97,7 +98,7 @@ TEST(MailPreviewBuilder, ImmEmailsKeepTheirBytesAndListMarkerFiles)
 TEST(MailPreviewBuilder, RefusesWhileAJobRuns)
 {
     DisplayFixture f;
-    f.app.g_bProcessRunning.store(1);
+    ASSERT_TRUE(f.app.g_bProcessRunning.TryAcquire());
     EXPECT_FALSE(OnShowMailPreview(f.ctx, 0));
     EXPECT_EQ(f.ui.Calls(), QStringList{QStringLiteral("MessageBox Please stop the running process to continue the process.")});
 }

@@ -1,5 +1,6 @@
 // Whole-window flows on the real main frame: ribbon commands, the Select File dialog, tree and list clicks,
 // the preview page, snapshots and Stop, with every box and picker answered from a script.
+#include "scan/ScannedFileEntry.h"
 #include "tests/ui/UiTestMain.h"
 
 #include "app/CMainFrame.h"
@@ -7,7 +8,7 @@
 #include "app/CRibbonStatusBarCls.h"
 #include "app/CTeldoraNimbrelProjApp.h"
 #include "app/FrameCommands.h"
-#include "platform/ScriptedPrompts.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "ui/controls/CCheckTreeCtrl.h"
 #include "ui/controls/CTeldoraListCtrl.h"
 #include "ui/controls/CTeldoraStaticViewer.h"
@@ -128,7 +129,7 @@ private slots:
 
 private:
     CMainFrame& Frame() { return *m_app->MainFrame(); }
-    int Busy() const { return m_app->m_members.g_bProcessRunning.load(); }
+    int Busy() const { return m_app->m_members.g_bProcessRunning.IsRunning(); }
     CCheckTreeCtrl& Tree() { return *Frame().findChild<CCheckTreeCtrl*>(); }
     CTeldoraToolsTopListCtrl& List() { return *Frame().findChild<CTeldoraToolsTopListCtrl*>(); }
     CTeldoraStaticViewer& Viewer() { return *Frame().OutputPane()->GetPreviewPane(); }
@@ -154,8 +155,8 @@ void WindowFlowTest::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_prompts = std::make_unique<CScriptedPrompts>();
-    m_app = std::make_unique<CTeldoraNimbrelProjApp>(m_prompts.get());
-    QVERIFY(m_app->InitInstance());
+    m_app = std::make_unique<CTeldoraNimbrelProjApp>(*m_prompts);
+    QVERIFY(m_app->InitInstance() == StartResult::Started);
     Frame().SetExitProcess([](int) {});
     QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
     m_lastLoaded.clear();

@@ -1,4 +1,5 @@
 #include "export/ExportEmailBytes.h"
+#include "scan/ScannedFileEntry.h"
 #include "tests/export/ExportFixture.h"
 
 #include <gtest/gtest.h>

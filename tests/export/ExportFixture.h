@@ -1,6 +1,7 @@
 #pragma once
 #include "export/ExportOptions.h"
 #include "jobs/JobContext.h"
+#include "scan/ScannedFileEntry.h"
 #include "tests/support/RecordingFrame.h"
 #include "tests/support/TempFiles.h"
 

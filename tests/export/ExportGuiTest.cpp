@@ -1,5 +1,6 @@
 #include "export/SaveOutputJob.h"
-#include "platform/ScriptedPrompts.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "scan/ScannedFileEntry.h"
 #include "tests/support/RecordingFrame.h"
 #include "ui/dialogs/CDialogUnits.h"
 #include "ui/dialogs/CSaveOutputDlg.h"
@@ -89,11 +90,11 @@ void ExportGuiTest::PdfExportHoldsTheSubjectAsText()
 
     CWebPdfPrinter printer;
     ExportRequest request{ExportOptions{ExportFormat::Pdf, folder.path(), false}, {1}};
-    app.g_bProcessRunning = 1;
+    QVERIFY(app.g_bProcessRunning.TryAcquire());
     int64_t written = -1;
     // As in the window: the job on a worker, the page printed on this (the UI) thread.
     std::thread worker([&] { written = SaveOutputThread(ctx, request, &printer); });
-    QTRY_VERIFY_WITH_TIMEOUT(app.g_bProcessRunning == 0, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!app.g_bProcessRunning.IsRunning(), 60000);
     worker.join();
     QCOMPARE(written, int64_t(1));
 

@@ -33,17 +33,17 @@ TEST(SaveOutput, RefusesWhenBusyOrNothingIsCheckedAndLeavesTheFlag)
     for (const HTreeItem item : {HTreeItem(1), HTreeItem(2)})
         fixture.ui.TreeSetCheck(item, false);
     EXPECT_FALSE(OnSaveOutput(fixture.ctx, mustNotAsk));
-    fixture.app.g_bProcessRunning = 1;
+    ASSERT_TRUE(fixture.app.g_bProcessRunning.TryAcquire());
     EXPECT_FALSE(OnSaveOutput(fixture.ctx, mustNotAsk));
     EXPECT_EQ(fixture.ui.CallsStartingWith(QStringLiteral("MessageBox ")),
               QStringList({QStringLiteral("MessageBox Please select file to recover data."),
                            QStringLiteral("MessageBox Please select file to recover data."),
                            QStringLiteral("MessageBox Please stop the running process to continue the process.")}));
 
-    fixture.app.g_bProcessRunning = 0;
+    fixture.app.g_bProcessRunning.Release();
     fixture.ui.TreeSetCheck(1, true);
     EXPECT_FALSE(OnSaveOutput(fixture.ctx, Cancelled));
-    EXPECT_EQ(fixture.app.g_bProcessRunning, 0);
+    EXPECT_FALSE(fixture.app.g_bProcessRunning.IsRunning());
     EXPECT_TRUE(fixture.Files().isEmpty());
 }
 
@@ -57,7 +57,7 @@ TEST(SaveOutput, HierarchyWritesAFolderAndAnIndexPerCheckedFile)
     fixture.ui.TreeSetCheck(4, false); // and its folder item
 
     EXPECT_EQ(fixture.Save(ExportFormat::Eml, true), 3);
-    EXPECT_EQ(fixture.app.g_bProcessRunning, 0);
+    EXPECT_FALSE(fixture.app.g_bProcessRunning.IsRunning());
     EXPECT_EQ(fixture.Files(), QStringList({QStringLiteral("inbox.mbox"), QStringLiteral("inbox.mbox (2)")}));
 
     const QList<QStringList> first = ParseCsv(fixture.outFolder + QStringLiteral("/inbox.mbox/index.csv"));
@@ -90,7 +90,7 @@ TEST(SaveOutput, StopEndsTheExportBetweenEmails)
     fixture.AddMailbox(QStringLiteral("more.mbox"), Mbox({Email("4")}, "\n"));
     fixture.ui.onCall = [&](const QString& call) {
         if (call == QStringLiteral("ProgressPos 1"))
-            fixture.app.g_bProcessRunning = 0; // what a confirmed Stop does
+            fixture.app.g_bProcessRunning.Release(); // what a confirmed Stop does
     };
     EXPECT_EQ(fixture.Save(ExportFormat::Eml), 1);
     EXPECT_EQ(fixture.Files().filter(QStringLiteral(".eml")).size(), 1);
@@ -109,7 +109,7 @@ TEST(SaveOutput, AnEmailThatCannotBeWrittenIsReportedAndTheExportGoesOn)
     EXPECT_TRUE(lines.contains(QStringLiteral("Could not save email 1 of box.mbox.")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Could not save email 2 of box.mbox.")));
     EXPECT_EQ(fixture.Files(), QStringList({QStringLiteral("index.csv")}));
-    EXPECT_EQ(fixture.app.g_bProcessRunning, 0);
+    EXPECT_FALSE(fixture.app.g_bProcessRunning.IsRunning());
 }
 
 TEST(SaveOutput, FolderCheck)

@@ -82,7 +82,7 @@ TEST(Snapshot, SaveThenLoadGivesTheSameEntriesAndTree)
     saved.ui.QueueChosenFile(snapshot);
     ASSERT_EQ(OnSaveSnapshot(saved.ctx), SnapshotOutcome::Done);
     EXPECT_EQ(saved.ui.OutputLines().last().left(33), " file is saving for Snapshot.    ");
-    EXPECT_EQ(saved.app.g_bProcessRunning, 0);
+    EXPECT_FALSE(saved.app.g_bProcessRunning.IsRunning());
     QFile::remove(gone);
 
     Session loaded(files.Folder());
@@ -145,7 +145,7 @@ TEST(Snapshot, DamagedFilesKeepTheRecordsBeforeTheDamage)
         EXPECT_EQ(OnLoadSnapshot(session.ctx), SnapshotOutcome::Damaged) << size;
         EXPECT_EQ(session.frame.m_vecScannedFiles.size(), size < firstRecordEnd ? 0u : 1u) << size;
         EXPECT_EQ(session.ui.Calls().last(), damaged);
-        EXPECT_EQ(session.app.g_bProcessRunning, 0);
+        EXPECT_FALSE(session.app.g_bProcessRunning.IsRunning());
     }
 
     const QByteArray huge[] = {
@@ -181,11 +181,11 @@ TEST(Snapshot, SaveIsRefusedOrReportsAFileItCannotWrite)
     EXPECT_EQ(session.ui.Calls().last(), "MessageBox Please select file to recover data.");
 
     session.Scan({files.WriteFile("box", "From a\n")});
-    session.app.g_bProcessRunning = 1;
+    ASSERT_TRUE(session.app.g_bProcessRunning.TryAcquire());
     EXPECT_EQ(OnSaveSnapshot(session.ctx), SnapshotOutcome::NotRun);
     EXPECT_EQ(OnLoadSnapshot(session.ctx), SnapshotOutcome::NotRun);
     EXPECT_EQ(session.ui.Calls().last(), "MessageBox Please stop the running process to continue the process.");
-    session.app.g_bProcessRunning = 0;
+    session.app.g_bProcessRunning.Release();
 
     EXPECT_EQ(OnSaveSnapshot(session.ctx), SnapshotOutcome::NotRun); // chooser cancelled
     EXPECT_EQ(session.ui.Calls().last(), "SetWaitCursor 0");
@@ -194,7 +194,7 @@ TEST(Snapshot, SaveIsRefusedOrReportsAFileItCannotWrite)
     session.ui.QueueChosenFile(files.Path("no-such-folder/s.ORLANDASNAP"));
     EXPECT_EQ(OnSaveSnapshot(session.ctx), SnapshotOutcome::FileFailed);
     EXPECT_EQ(session.ui.Calls().last(), "MessageBox The snapshot file could not be written.");
-    EXPECT_EQ(session.app.g_bProcessRunning, 0);
+    EXPECT_FALSE(session.app.g_bProcessRunning.IsRunning());
     session.ui.QueueChosenFile(existing);
     EXPECT_EQ(OnSaveSnapshot(session.ctx), SnapshotOutcome::Done);
     EXPECT_EQ(ReadAll(existing).left(4), Little(1, 4));

@@ -62,7 +62,7 @@ TEST(ScanJob, OneFileRunLogsTreeAndEntry)
 
     ASSERT_EQ(job.frame.m_vecScannedFiles.size(), 1u);
     EXPECT_EQ(job.frame.m_vecScannedFiles[0].pScanner->m_offsets, MessageOffsetTable({0, 8, 17, 27}));
-    EXPECT_EQ(job.app.g_bProcessRunning, 0);
+    EXPECT_FALSE(job.app.g_bProcessRunning.IsRunning());
     EXPECT_TRUE(job.app.m_vecMboxFiles.isEmpty());
     EXPECT_EQ(job.app.m_strCurrentFile, path);
 }
@@ -127,14 +127,14 @@ TEST(ScanJob, OpenIsRefusedWhileAJobRunsOrItsWorkerIsFinishing)
     job.Run({path});
     const QString refusal = "MessageBox Please stop the running process to continue the process.";
 
-    job.app.g_bProcessRunning = 1;
+    ASSERT_TRUE(job.app.g_bProcessRunning.TryAcquire());
     EXPECT_FALSE(BeginOpenCommand(job.ctx));
     EXPECT_EQ(job.ui.Calls().last(), refusal);
-    job.app.g_bProcessRunning = 0;
+    job.app.g_bProcessRunning.Release();
 
     ASSERT_TRUE(BeginOpenCommand(job.ctx));
     CancelOpenCommand(job.ctx);
-    EXPECT_EQ(job.app.g_bProcessRunning, 0);
+    EXPECT_FALSE(job.app.g_bProcessRunning.IsRunning());
     EXPECT_EQ(job.frame.m_vecScannedFiles.size(), 1u);
 
     // The worker is held in its completion box with the flag already cleared.
@@ -150,7 +150,7 @@ TEST(ScanJob, OpenIsRefusedWhileAJobRunsOrItsWorkerIsFinishing)
     job.app.m_vecMboxFiles = {path};
     StartScanFiles(job.ctx);
     holding.get_future().wait();
-    EXPECT_EQ(job.app.g_bProcessRunning, 0);
+    EXPECT_FALSE(job.app.g_bProcessRunning.IsRunning());
     EXPECT_FALSE(BeginOpenCommand(job.ctx));
     release.set_value();
     job.frame.m_worker.Join();

@@ -1,6 +1,7 @@
 #include "tests/support/RecordingFrame.h"
 
-#include <set>
+// The tree checks as the window's does.
+RecordingFrame::RecordingFrame() { m_tree.m_bSmartCheck = true; }
 
 void RecordingFrame::QueueAnswer(bool yes)
 {
@@ -41,18 +42,19 @@ QStringList RecordingFrame::OutputLines() const
 std::vector<HTreeItem> RecordingFrame::Children(HTreeItem parent) const
 {
     std::lock_guard lock(m_mutex);
-    std::vector<HTreeItem> children;
-    for (const auto& [handle, item] : m_tree)
-        if (item.parent == parent)
-            children.push_back(handle);
-    return children;
+    return m_tree.Children(parent);
 }
 
 RecordingFrame::TreeItem RecordingFrame::Item(HTreeItem item) const
 {
     std::lock_guard lock(m_mutex);
-    const auto found = m_tree.find(item);
-    return found == m_tree.end() ? TreeItem{} : found->second;
+    const CHECKTREEDATA* rec = m_tree.Record(item);
+    if (!rec)
+        return TreeItem{};
+    const QModelIndex index = m_tree.IndexOf(item);
+    return TreeItem{m_tree.Parent(item), m_tree.Text(item), index.data(MailboxTreeModel::ImageRole).toInt(),
+                    index.data(MailboxTreeModel::SelectedImageRole).toInt(), m_tree.ItemData(item),
+                    rec->bChecked != 0, rec->bExpanded != 0};
 }
 
 std::vector<EmailRow> RecordingFrame::Rows() const
@@ -115,8 +117,7 @@ HTreeItem RecordingFrame::TreeInsertItem(HTreeItem parent, const QString& text, 
     HTreeItem handle;
     {
         std::lock_guard lock(m_mutex);
-        handle = m_nextItem++;
-        m_tree[handle] = TreeItem{parent, text, image, selectedImage};
+        handle = m_tree.InsertItem(parent, text, image, selectedImage);
     }
     Record(QStringLiteral("TreeInsertItem %1 %2 %3 %4").arg(parent).arg(text).arg(image).arg(selectedImage));
     return handle;
@@ -126,7 +127,7 @@ void RecordingFrame::TreeSetItemData(HTreeItem item, int64_t data)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_tree[item].data = data;
+        m_tree.SetItemData(item, data);
     }
     Record(QStringLiteral("TreeSetItemData %1 %2").arg(item).arg(data));
 }
@@ -135,7 +136,7 @@ void RecordingFrame::TreeSetCheck(HTreeItem item, bool checked)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_tree[item].checked = checked;
+        m_tree.SetCheck(item, checked);
     }
     Record(QStringLiteral("TreeSetCheck %1 %2").arg(item).arg(checked));
 }
@@ -144,7 +145,8 @@ void RecordingFrame::TreeExpand(HTreeItem item)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_tree[item].expanded = true;
+        if (CHECKTREEDATA* rec = m_tree.Record(item))
+            rec->bExpanded = 1;
     }
     Record(QStringLiteral("TreeExpand %1").arg(item));
 }
@@ -153,7 +155,7 @@ void RecordingFrame::TreeDeleteAllItems()
 {
     {
         std::lock_guard lock(m_mutex);
-        m_tree.clear();
+        m_tree.Clear();
     }
     Record(QStringLiteral("TreeDeleteAllItems"));
 }
@@ -165,7 +167,7 @@ int64_t RecordingFrame::TreeGetItemData(HTreeItem item) { return Item(item).data
 bool RecordingFrame::TreeHasItems()
 {
     std::lock_guard lock(m_mutex);
-    return !m_tree.empty();
+    return m_tree.Count() > 0;
 }
 
 void RecordingFrame::TreeReselectItem(HTreeItem item) { Record(QStringLiteral("TreeReselectItem %1").arg(item)); }
@@ -173,12 +175,7 @@ void RecordingFrame::TreeReselectItem(HTreeItem item) { Record(QStringLiteral("T
 std::vector<int64_t> RecordingFrame::CheckedFileNumbers()
 {
     std::lock_guard lock(m_mutex);
-    std::set<int64_t> numbers;
-    for (const auto& [handle, item] : m_tree) {
-        if (item.checked && item.data > 0)
-            numbers.insert(item.data);
-    }
-    return {numbers.begin(), numbers.end()};
+    return m_tree.CheckedFileNumbers();
 }
 
 void RecordingFrame::ListDeleteAll()

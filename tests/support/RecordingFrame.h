@@ -1,11 +1,13 @@
 #pragma once
+#include "display/EmailRow.h"
+#include "display/PreviewHeaders.h"
+#include "jobs/MailboxTreeModel.h"
 #include "jobs/MainFrameInterface.h"
 
 #include <QString>
 #include <QStringList>
 #include <deque>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <vector>
 
@@ -26,6 +28,8 @@ public:
 
     // Called after each recorded call with its line, outside the lock (a test may issue commands here).
     std::function<void(const QString& call)> onCall;
+
+    RecordingFrame();
 
     void QueueAnswer(bool yes);
     void QueueChosenFile(const QString& path);
@@ -79,7 +83,6 @@ private:
     QStringList m_calls;
     std::deque<bool> m_answers;
     std::deque<QString> m_chosenFiles;
-    std::map<HTreeItem, TreeItem> m_tree;
-    HTreeItem m_nextItem = 1;
+    MailboxTreeModel m_tree;
     std::vector<EmailRow> m_rows;
 };

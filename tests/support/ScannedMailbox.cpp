@@ -1,3 +1,4 @@
+#include "scan/ScannedFileEntry.h"
 #include "tests/support/ScannedMailbox.h"
 
 #include <gtest/gtest.h>

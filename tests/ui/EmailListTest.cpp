@@ -1,3 +1,4 @@
+#include "display/EmailRow.h"
 #include "PixelChecks.h"
 #include "UiTestMain.h"
 #include "ui/controls/CTeldoraToolsTopListCtrl.h"

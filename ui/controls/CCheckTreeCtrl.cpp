@@ -5,32 +5,23 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStandardItemModel>
 #include <QStyleOptionButton>
 #include <QToolTip>
 #include <algorithm>
 
 namespace {
 
-constexpr int kHandleRole = Qt::UserRole + 1;
-constexpr int kDataRole = Qt::UserRole + 2;
-constexpr int kImageRole = Qt::UserRole + 3;
-constexpr int kSelectedImageRole = Qt::UserRole + 4;
-constexpr int kStateRole = Qt::UserRole + 5;
-
 constexpr int kImageSize = 16;
 constexpr int kGap = 2;
 constexpr int kTextPadding = 2;
 constexpr int kTipEdge = 3;
 
-constexpr int kUnchecked = 1;
-constexpr int kChecked = 2;
-constexpr int kMixed = 3;
-
 QStyle::State CellState(int cell)
 {
     const int kind = cell % 4;
-    QStyle::State state = kind == kChecked ? QStyle::State_On : kind == kMixed ? QStyle::State_NoChange : QStyle::State_Off;
+    QStyle::State state = kind == kCellChecked ? QStyle::State_On
+                        : kind == kCellMixed   ? QStyle::State_NoChange
+                                               : QStyle::State_Off;
     if ((cell / 4) % 2 == 0)
         state |= QStyle::State_Enabled;
     if (cell >= 8)
@@ -40,7 +31,7 @@ QStyle::State CellState(int cell)
 
 } // namespace
 
-CCheckTreeCtrl::CCheckTreeCtrl(QWidget* parent) : QTreeView(parent), m_model(new QStandardItemModel(this))
+CCheckTreeCtrl::CCheckTreeCtrl(QWidget* parent) : QTreeView(parent), m_model(new MailboxTreeModel(this))
 {
     setModel(m_model);
     setHeaderHidden(true);
@@ -63,7 +54,7 @@ void CCheckTreeCtrl::Initialize()
     DeleteAllItems();
     m_bCheckBoxes = true;
     m_bToolTip = true;
-    m_bSmartCheck = false;
+    m_model->m_bSmartCheck = false;
     m_bSelectFollowsCheck = true;
     m_nCheckBoxSize = kImageSize;
     m_bFirstTime = true;
@@ -108,28 +99,10 @@ void CCheckTreeCtrl::CreateCheckboxImages()
     m_stateImages = CImageList(strip, QSize(size, size));
 }
 
-QStandardItem* CCheckTreeCtrl::ItemOf(HTreeItem item) const
+// Painting stores nTextRight in the record, so the record stays writable from const members.
+CHECKTREEDATA* CCheckTreeCtrl::Record(HTreeItem item) const
 {
-    const auto it = m_items.find(item);
-    return it == m_items.end() ? nullptr : it->second;
-}
-
-HTreeItem CCheckTreeCtrl::HandleOf(const QModelIndex& index) const
-{
-    return index.isValid() ? index.data(kHandleRole).toULongLong() : kNoTreeItem;
-}
-
-CHECKTREEDATA* CCheckTreeCtrl::Record(HTreeItem item)
-{
-    if (m_bDestroying)
-        return nullptr;
-    const auto it = m_records.find(item);
-    return it == m_records.end() ? nullptr : &it->second;
-}
-
-const CHECKTREEDATA* CCheckTreeCtrl::Record(HTreeItem item) const
-{
-    return const_cast<CCheckTreeCtrl*>(this)->Record(item);
+    return m_bDestroying ? nullptr : m_model->Record(item);
 }
 
 const CHECKTREEDATA* CCheckTreeCtrl::GetItemRecord(HTreeItem item) const
@@ -139,38 +112,21 @@ const CHECKTREEDATA* CCheckTreeCtrl::GetItemRecord(HTreeItem item) const
 
 HTreeItem CCheckTreeCtrl::InsertItem(HTreeItem parent, const QString& text, int image, int selectedImage)
 {
-    QStandardItem* parentItem = parent == kNoTreeItem ? m_model->invisibleRootItem() : ItemOf(parent);
-    if (!parentItem)
-        return kNoTreeItem;
-    const HTreeItem handle = m_nextHandle++;
-    auto* item = new QStandardItem(text); // owned by the model once appended
-    item->setEditable(false);
-    item->setData(handle, kHandleRole);
-    item->setData(qint64{0}, kDataRole);
-    item->setData(image, kImageRole);
-    item->setData(selectedImage, kSelectedImageRole);
-    item->setData(kUnchecked, kStateRole);
+    const HTreeItem handle = m_model->InsertItem(parent, text, image, selectedImage);
     const int rowHeight = std::max(kImageSize + 2, fontMetrics().height() + 2);
     const int width = 2 * (kImageSize + kGap) + fontMetrics().horizontalAdvance(text) + 2 * kTextPadding;
-    item->setSizeHint(QSize(width, rowHeight));
-    m_records.emplace(handle, CHECKTREEDATA{});
-    m_items.emplace(handle, item);
-    parentItem->appendRow(item);
-    if (m_bSmartCheck)
-        UpdateAncestors(handle, 0, true);
+    m_model->SetSizeHint(handle, QSize(width, rowHeight));
     return handle;
 }
 
 void CCheckTreeCtrl::SetItemData(HTreeItem item, int64_t data)
 {
-    if (QStandardItem* it = ItemOf(item))
-        it->setData(static_cast<qint64>(data), kDataRole);
+    m_model->SetItemData(item, data);
 }
 
 int64_t CCheckTreeCtrl::GetItemData(HTreeItem item) const
 {
-    const QStandardItem* it = ItemOf(item);
-    return it ? it->data(kDataRole).toLongLong() : 0;
+    return m_model->ItemData(item);
 }
 
 int CCheckTreeCtrl::GetCheck(HTreeItem item) const
@@ -181,79 +137,14 @@ int CCheckTreeCtrl::GetCheck(HTreeItem item) const
 
 int CCheckTreeCtrl::GetStateImageIndex(HTreeItem item) const
 {
-    const QStandardItem* it = ItemOf(item);
-    return it ? it->data(kStateRole).toInt() : 0;
-}
-
-int CCheckTreeCtrl::ComputeStateImage(HTreeItem item) const
-{
-    const CHECKTREEDATA* rec = Record(item);
-    if (!rec)
-        return kUnchecked;
-    if (m_bSmartCheck && rec->nDescendants > 0) {
-        if (rec->nCheckedDescendants == 0)
-            return kUnchecked;
-        return rec->nCheckedDescendants == rec->nDescendants ? kChecked : kMixed;
-    }
-    return rec->bChecked ? kChecked : kUnchecked;
-}
-
-void CCheckTreeCtrl::SetStateImage(HTreeItem item, int index)
-{
-    if (QStandardItem* it = ItemOf(item))
-        it->setData(index, kStateRole);
-}
-
-void CCheckTreeCtrl::RefreshStateImage(HTreeItem item)
-{
-    SetStateImage(item, ComputeStateImage(item));
+    return m_model->StateCell(item);
 }
 
 void CCheckTreeCtrl::SetCheck(HTreeItem item, bool checked)
 {
-    CHECKTREEDATA* rec = m_bCheckBoxes ? Record(item) : nullptr;
-    if (!rec)
+    if (!m_bCheckBoxes || !Record(item) || !m_model->SetCheck(item, checked))
         return;
-    const int value = checked ? 1 : 0;
-    const int old = rec->bChecked;
-    rec->bChecked = value;
-    RefreshStateImage(item);
-    if (m_bSmartCheck && value != old) {
-        const int change = value ? rec->nDescendants - rec->nCheckedDescendants + 1 : -(rec->nCheckedDescendants + 1);
-        SetSubtreeCheck(item, value);
-        UpdateAncestors(item, change, false);
-    }
-    emit checkBoxClicked(item, value);
-}
-
-void CCheckTreeCtrl::SetSubtreeCheck(HTreeItem item, int checked)
-{
-    if (CHECKTREEDATA* rec = Record(item)) {
-        rec->bChecked = checked;
-        rec->nCheckedDescendants = checked ? std::max(0, rec->nDescendants) : 0;
-        SetStateImage(item, checked ? kChecked : kUnchecked);
-    }
-    for (HTreeItem child : GetChildItems(item))
-        SetSubtreeCheck(child, checked);
-}
-
-// Adds change to every ancestor's checked count, nearest first; an ancestor whose own check flips
-// also counts itself in the change passed further up.
-void CCheckTreeCtrl::UpdateAncestors(HTreeItem item, int change, bool addDescendant)
-{
-    for (HTreeItem parent = GetParentItem(item); parent != kNoTreeItem; parent = GetParentItem(parent)) {
-        CHECKTREEDATA* rec = Record(parent);
-        if (!rec)
-            continue;
-        if (addDescendant)
-            ++rec->nDescendants;
-        rec->nCheckedDescendants = std::max(0, rec->nCheckedDescendants + change);
-        const int was = rec->bChecked;
-        rec->bChecked = rec->nCheckedDescendants == rec->nDescendants ? 1 : 0;
-        RefreshStateImage(parent);
-        if (rec->bChecked != was)
-            change += rec->bChecked ? 1 : -1;
-    }
+    emit checkBoxClicked(item, checked ? 1 : 0);
 }
 
 void CCheckTreeCtrl::ClickCheckBox(HTreeItem item)
@@ -264,7 +155,7 @@ void CCheckTreeCtrl::ClickCheckBox(HTreeItem item)
     SetCheck(item, !rec->bChecked);
     if (m_bSelectFollowsCheck)
         SelectItemNotify(item);
-    SetStateImage(item, ComputeStateImage(item) + kHotCellOffset);
+    m_model->SetStateCell(item, m_model->ComputeStateCell(item) + kHotCellOffset);
 }
 
 void CCheckTreeCtrl::SetExpandedState(HTreeItem item, int expanded)
@@ -282,10 +173,9 @@ void CCheckTreeCtrl::SetExpandedState(HTreeItem item, int expanded)
 
 bool CCheckTreeCtrl::Expand(HTreeItem item, int code)
 {
-    const QStandardItem* it = ItemOf(item);
-    if (!it || !it->hasChildren())
+    const QModelIndex index = m_model->IndexOf(item);
+    if (!m_model->hasChildren(index))
         return false;
-    const QModelIndex index = it->index();
     const bool collapse = code == kCollapse || (code & kCollapseReset) != 0;
     const bool expand = collapse ? false : code == kToggle ? !isExpanded(index) : code == kExpand;
     if (const CHECKTREEDATA* rec = Record(item)) {
@@ -298,19 +188,18 @@ bool CCheckTreeCtrl::Expand(HTreeItem item, int code)
 
 void CCheckTreeCtrl::ExpandAll(HTreeItem item)
 {
-    const QStandardItem* it = ItemOf(item);
-    if (!it || !it->hasChildren())
+    const QModelIndex index = m_model->IndexOf(item);
+    if (!m_model->hasChildren(index))
         return;
     SetExpandedState(item, 1);
-    setExpanded(it->index(), true);
+    setExpanded(index, true);
     for (HTreeItem child : GetChildItems(item))
         ExpandAll(child);
 }
 
 void CCheckTreeCtrl::CollapseAll(HTreeItem item)
 {
-    const QStandardItem* it = ItemOf(item);
-    if (!it || !it->hasChildren())
+    if (!m_model->hasChildren(m_model->IndexOf(item)))
         return;
     Expand(item, kCollapse);
     for (HTreeItem child : GetChildItems(item))
@@ -328,25 +217,22 @@ void CCheckTreeCtrl::DeleteAllItems()
     viewport()->update();
     const bool destroying = m_bDestroying;
     m_bDestroying = true;
-    m_model->removeRows(0, m_model->rowCount());
-    m_items.clear();
-    m_records.clear();
+    m_model->Clear();
     m_bDestroying = destroying;
 }
 
 HTreeItem CCheckTreeCtrl::GetSelectedItem() const
 {
-    return HandleOf(currentIndex());
+    return MailboxTreeModel::HandleOf(currentIndex());
 }
 
 bool CCheckTreeCtrl::SelectItemNotify(HTreeItem item)
 {
     if (item != kNoTreeItem && item == GetSelectedItem())
         return true;
-    const QStandardItem* it = ItemOf(item);
-    if (it && Record(item)) {
+    if (Record(item)) {
         emit selectionChangedNotify(item);
-        selectionModel()->setCurrentIndex(it->index(), QItemSelectionModel::ClearAndSelect);
+        selectionModel()->setCurrentIndex(m_model->IndexOf(item), QItemSelectionModel::ClearAndSelect);
         return true;
     }
     if (currentIndex().isValid())
@@ -356,63 +242,53 @@ bool CCheckTreeCtrl::SelectItemNotify(HTreeItem item)
 
 HTreeItem CCheckTreeCtrl::GetParentItem(HTreeItem item) const
 {
-    const QStandardItem* it = ItemOf(item);
-    return it && it->parent() ? HandleOf(it->parent()->index()) : kNoTreeItem;
+    return m_model->Parent(item);
 }
 
 QString CCheckTreeCtrl::GetItemText(HTreeItem item) const
 {
-    const QStandardItem* it = ItemOf(item);
-    return it ? it->text() : QString();
+    return m_model->Text(item);
 }
 
 int CCheckTreeCtrl::GetCount() const
 {
-    return static_cast<int>(m_items.size());
+    return m_model->Count();
 }
 
 std::vector<HTreeItem> CCheckTreeCtrl::GetRootItems() const
 {
-    std::vector<HTreeItem> roots;
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        roots.push_back(HandleOf(m_model->index(row, 0)));
-    return roots;
+    return m_model->Children(kNoTreeItem);
 }
 
 std::vector<HTreeItem> CCheckTreeCtrl::GetChildItems(HTreeItem item) const
 {
-    std::vector<HTreeItem> children;
-    if (const QStandardItem* it = ItemOf(item)) {
-        for (int row = 0; row < it->rowCount(); ++row)
-            children.push_back(HandleOf(it->child(row)->index()));
-    }
-    return children;
+    return item == kNoTreeItem ? std::vector<HTreeItem>{} : m_model->Children(item);
 }
 
 QRect CCheckTreeCtrl::CheckBoxRect(HTreeItem item) const
 {
-    const QStandardItem* it = ItemOf(item);
-    if (!it || !m_bCheckBoxes)
+    const QModelIndex index = m_model->IndexOf(item);
+    if (!index.isValid() || !m_bCheckBoxes)
         return {};
-    const QRect cell = visualRect(it->index());
+    const QRect cell = visualRect(index);
     return QRect(cell.left(), cell.top() + (cell.height() - m_nCheckBoxSize) / 2, m_nCheckBoxSize, m_nCheckBoxSize);
 }
 
 QRect CCheckTreeCtrl::LabelRect(HTreeItem item) const
 {
-    const QStandardItem* it = ItemOf(item);
-    if (!it)
+    const QModelIndex index = m_model->IndexOf(item);
+    if (!index.isValid())
         return {};
-    const QRect cell = visualRect(it->index());
+    const QRect cell = visualRect(index);
     const int left = cell.left() + (m_bCheckBoxes ? m_nCheckBoxSize + kGap : 0) + kImageSize + kGap;
-    return QRect(left, cell.top(), fontMetrics().horizontalAdvance(it->text()) + kTextPadding, cell.height());
+    return QRect(left, cell.top(), fontMetrics().horizontalAdvance(m_model->Text(item)) + kTextPadding, cell.height());
 }
 
 HTreeItem CCheckTreeCtrl::HitTest(const QPoint& pos, unsigned* flags) const
 {
     // The row is found through column 0, whatever the x of the point.
     const QModelIndex index = indexAt(QPoint(header()->sectionViewportPosition(0), pos.y()));
-    const HTreeItem item = HandleOf(index);
+    const HTreeItem item = MailboxTreeModel::HandleOf(index);
     if (item == kNoTreeItem || pos.x() < 0 || pos.x() >= viewport()->width()) {
         *flags = kHitNowhere;
         return kNoTreeItem;
@@ -455,15 +331,15 @@ void CCheckTreeCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& opti
 
 void CCheckTreeCtrl::DrawItem(QPainter* painter, const QModelIndex& index, const QRect& cell) const
 {
-    const HTreeItem item = HandleOf(index);
+    const HTreeItem item = MailboxTreeModel::HandleOf(index);
     const bool selected = selectionModel()->isSelected(index) || index == currentIndex();
     int x = cell.left();
     if (m_bCheckBoxes) {
         painter->drawPixmap(x, cell.top() + (cell.height() - m_nCheckBoxSize) / 2,
-                            m_stateImages.Image(index.data(kStateRole).toInt()));
+                            m_stateImages.Image(index.data(MailboxTreeModel::StateCellRole).toInt()));
         x += m_nCheckBoxSize + kGap;
     }
-    const QPixmap image = m_images.Image(index.data(selected ? kSelectedImageRole : kImageRole).toInt());
+    const QPixmap image = m_images.Image(index.data(selected ? MailboxTreeModel::SelectedImageRole : MailboxTreeModel::ImageRole).toInt());
     painter->drawPixmap(x, cell.top() + (cell.height() - kImageSize) / 2, image);
     x += kImageSize + kGap;
 
@@ -481,7 +357,7 @@ void CCheckTreeCtrl::DrawItem(QPainter* painter, const QModelIndex& index, const
     painter->fillRect(bounds, selected ? m_clrSelBackground : m_clrBackground);
     painter->setPen(selected ? m_clrSelText : m_clrText);
     painter->drawText(textRect, textFlags, text);
-    if (CHECKTREEDATA* rec = const_cast<CCheckTreeCtrl*>(this)->Record(item))
+    if (CHECKTREEDATA* rec = Record(item))
         rec->nTextRight = bounds.right() + 1;
 }
 
@@ -536,9 +412,8 @@ void CCheckTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event)
 {
     unsigned flags = 0;
     const HTreeItem item = HitTest(event->position().toPoint(), &flags);
-    const QStandardItem* it = ItemOf(item);
     CHECKTREEDATA* rec = Record(item);
-    if (rec && it->hasChildren() && (flags & (kHitOnIcon | kHitOnLabel | kHitOnButton | kHitOnStateIcon))) {
+    if (rec && m_model->hasChildren(m_model->IndexOf(item)) && (flags & (kHitOnIcon | kHitOnLabel | kHitOnButton | kHitOnStateIcon))) {
         rec->bExpandedOnce = 1;
         rec->bExpanded = !rec->bExpanded;
         emit itemExpanded(item, rec->bExpanded);
@@ -596,15 +471,19 @@ void CCheckTreeCtrl::keyPressEvent(QKeyEvent* event)
 
 HTreeItem CCheckTreeCtrl::NextVisibleWithRecord(HTreeItem from, bool down) const
 {
-    const QStandardItem* it = ItemOf(from);
-    if (!it)
-        return kNoTreeItem;
-    for (QModelIndex index = it->index(); index.isValid();) {
+    for (QModelIndex index = m_model->IndexOf(from); index.isValid();) {
         index = down ? indexBelow(index) : indexAbove(index);
-        if (Record(HandleOf(index)))
-            return HandleOf(index);
+        if (const HTreeItem item = MailboxTreeModel::HandleOf(index); Record(item))
+            return item;
     }
     return kNoTreeItem;
+}
+
+// Check boxes are the control's own (hot cells, selection following the check): the delegate must not
+// toggle the model's check state a second time.
+bool CCheckTreeCtrl::edit(const QModelIndex&, EditTrigger, QEvent*)
+{
+    return false;
 }
 
 bool CCheckTreeCtrl::viewportEvent(QEvent* event)

@@ -1,23 +1,9 @@
 #pragma once
-#include "jobs/MainFrameInterface.h"
+#include "jobs/MailboxTreeModel.h"
 #include "ui/controls/CImageList.h"
 #include <QColor>
 #include <QTreeView>
-#include <unordered_map>
 #include <vector>
-
-class QStandardItem;
-class QStandardItemModel;
-
-// The control's own record of one item.
-struct CHECKTREEDATA {
-    int bChecked = 0;
-    int bExpanded = 0;           // as tracked by the control's own expand operations
-    int bExpandedOnce = 0;
-    int nDescendants = 0;        // items below, at all depths
-    int nCheckedDescendants = 0; // checked items below, at all depths; never below 0
-    int nTextRight = 0;          // viewport x of the right edge of the text as last drawn
-};
 
 // Where a point lies on a row.
 enum TreeHitFlags : unsigned {
@@ -30,8 +16,9 @@ enum TreeHitFlags : unsigned {
     kHitOnStateIcon = 0x40,
 };
 
-// Tree view with three-state check boxes of its own that spread check changes to descendants and
-// ancestors. Items are addressed by handles; every operation runs on the UI thread.
+// Tree view over a MailboxTreeModel, with three-state check boxes of its own drawing; the model spreads
+// check changes to descendants and ancestors. Items are addressed by handles; every operation runs on
+// the UI thread.
 class CCheckTreeCtrl : public QTreeView {
     Q_OBJECT
 public:
@@ -41,11 +28,12 @@ public:
     static constexpr int kCollapseReset = 0x8000;
     static constexpr int kMaxTipChars = 78;
     static constexpr int kStateCells = 17;
-    static constexpr int kHotCellOffset = 8;
+    static constexpr int kHotCellOffset = ::kHotCellOffset;
 
     explicit CCheckTreeCtrl(QWidget* parent = nullptr);
     ~CCheckTreeCtrl() override;
 
+    MailboxTreeModel* Model() const { return m_model; }
     void Initialize();
     void SetImageList(const CImageList& images);
 
@@ -75,7 +63,6 @@ public:
     QString TooltipTextAt(const QPoint& pos) const; // empty when the row's text is not cut off
 
     bool m_bCheckBoxes = false;
-    bool m_bSmartCheck = false;
     bool m_bSelectFollowsCheck = true;
     bool m_bToolTip = false;
 
@@ -95,18 +82,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    QStandardItem* ItemOf(HTreeItem item) const;
-    HTreeItem HandleOf(const QModelIndex& index) const;
-    CHECKTREEDATA* Record(HTreeItem item);
-    const CHECKTREEDATA* Record(HTreeItem item) const;
-    int ComputeStateImage(HTreeItem item) const;
-    void SetStateImage(HTreeItem item, int index);
-    void RefreshStateImage(HTreeItem item);
-    void SetSubtreeCheck(HTreeItem item, int checked);
-    void UpdateAncestors(HTreeItem item, int change, bool addDescendant);
+    CHECKTREEDATA* Record(HTreeItem item) const;
     void ClickCheckBox(HTreeItem item);
     void SetExpandedState(HTreeItem item, int expanded);
     HTreeItem NextVisibleWithRecord(HTreeItem from, bool down) const;
@@ -114,10 +94,7 @@ private:
     void CreateCheckboxImages();
     void DrawItem(QPainter* painter, const QModelIndex& index, const QRect& cell) const;
 
-    QStandardItemModel* m_model;
-    std::unordered_map<HTreeItem, QStandardItem*> m_items;
-    mutable std::unordered_map<HTreeItem, CHECKTREEDATA> m_records; // painting stores nTextRight
-    HTreeItem m_nextHandle = 1;
+    MailboxTreeModel* m_model;
     bool m_bFirstTime = true;
     bool m_bDestroying = false;
     int m_nCheckBoxSize = 16;

@@ -1,4 +1,5 @@
 #pragma once
+#include "display/PreviewHeaders.h"
 #include "jobs/MainFrameInterface.h"
 #include <QFont>
 #include <QRect>

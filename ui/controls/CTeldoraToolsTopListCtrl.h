@@ -1,4 +1,5 @@
 #pragma once
+#include "display/EmailRow.h"
 #include "jobs/MainFrameInterface.h"
 #include "ui/controls/CImageList.h"
 #include <QTableView>

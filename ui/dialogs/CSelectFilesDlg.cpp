@@ -1,11 +1,11 @@
 #include "ui/dialogs/CSelectFilesDlg.h"
 
 #include "platform/TempFolder.h"
+#include "platform/UserPrompts.h"
 #include "jobs/JobContext.h"
 #include "ui/dialogs/CDialogUnits.h"
 #include "ui/dialogs/CFileListModel.h"
 #include "ui/dialogs/CFolderWalk.h"
-#include "ui/dialogs/QtUserPrompts.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,7 +19,6 @@
 #include <QTableView>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 
 namespace {
@@ -27,7 +26,6 @@ namespace {
 constexpr int kSearchSteps = 1000;     // the search bar fills in kSearchSteps timer ticks, then starts over
 constexpr int kSearchTickMs = 100;
 constexpr int kFileNameWidth = 500;
-constexpr int kMaxQueuedBatches = 2;   // batches on their way to the dialog before a worker waits
 
 // The list's file picture is drawn on magenta, which stands for "see-through".
 QIcon MaskedIcon(const QString& resource)
@@ -47,18 +45,18 @@ bool IsSwallowedKey(const QEvent* event)
 
 } // namespace
 
-CSelectFilesDlg::CSelectFilesDlg(CAppMembers& app, QWidget* parent, IUserPrompts* prompts)
+CSelectFilesDlg::CSelectFilesDlg(CAppMembers& app, IUserPrompts& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
       m_app(app),
-      m_pOwnPrompts(prompts ? nullptr : std::make_unique<CQtUserPrompts>(this)),
-      m_pPrompts(prompts ? prompts : m_pOwnPrompts.get())
+      m_pPrompts(&prompts)
 {
     setWindowTitle(QStringLiteral("Select File"));
     setModal(true);
     BuildControls();
     m_searchTimer.setInterval(kSearchTickMs);
     connect(&m_searchTimer, &QTimer::timeout, this, &CSelectFilesDlg::OnSearchTimer);
+    connect(&m_feed, &CPathFeed::batchReady, this, &CSelectFilesDlg::OnBatch, Qt::QueuedConnection);
 
     m_pTempPath->setText(SystemTempPath() + QLatin1Char('/'));
     ShowIdle();
@@ -301,7 +299,7 @@ void CSelectFilesDlg::keyPressEvent(QKeyEvent* event)
 // A worker that was stopped may still be on its way out: no second one until its last batch is shown.
 bool CSelectFilesDlg::Busy() const
 {
-    return m_bRunning.load(std::memory_order_relaxed) || m_worker.joinable();
+    return m_bRunning.load(std::memory_order_relaxed) || m_feed.IsAlive();
 }
 
 void CSelectFilesDlg::StartWorker(Mode mode, std::function<void(CPathBatcher&)> work)
@@ -309,26 +307,14 @@ void CSelectFilesDlg::StartWorker(Mode mode, std::function<void(CPathBatcher&)> 
     m_eMode = mode;
     m_nHandled = 0;
     m_bRunning.store(1, std::memory_order_relaxed);
-    m_worker = std::thread([this, work = std::move(work)] {
-        CPathBatcher out([this](FoundBatch batch) {
-            // The dialog shows all queued batches in one go: a walk faster than the list would freeze it.
-            while (m_nQueuedBatches.load() >= kMaxQueuedBatches && m_bRunning.load(std::memory_order_relaxed))
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            ++m_nQueuedBatches;
-            QMetaObject::invokeMethod(
-                this, [this, batch = std::move(batch)]() mutable { OnBatch(std::move(batch)); },
-                Qt::QueuedConnection);
-        });
-        work(out);
-        out.Finish();
-    });
+    m_feed.Start(std::move(work));
 }
 
 // Batches are shown strictly in order: a message box opened for one batch lets later batches arrive,
 // and they wait in the inbox until it is closed.
 void CSelectFilesDlg::OnBatch(FoundBatch batch)
 {
-    --m_nQueuedBatches;
+    m_feed.Taken();
     m_inbox.push_back(std::move(batch));
     if (m_bDraining)
         return;
@@ -374,8 +360,7 @@ void CSelectFilesDlg::AppendRows(const QStringList& paths)
 
 void CSelectFilesDlg::EndWorker()
 {
-    if (m_worker.joinable())
-        m_worker.join();
+    m_feed.Join();
     ShowIdle();
     SetStatusByRule(m_eMode);
 }
@@ -385,11 +370,10 @@ void CSelectFilesDlg::EndWorker()
 void CSelectFilesDlg::StopWorker()
 {
     m_bRunning.store(0, std::memory_order_relaxed);
-    if (!m_worker.joinable())
+    if (!m_feed.IsAlive())
         return;
-    m_worker.join();
+    m_feed.Join();
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
-    m_nQueuedBatches = 0;
     m_inbox.clear();
     ShowIdle();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/dialogs/CPathBatcher.h"
+#include "ui/dialogs/CPathFeed.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -8,7 +9,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <thread>
 
 struct CAppMembers;
 class CFileListModel;
@@ -25,8 +25,7 @@ class QTableView;
 class CSelectFilesDlg : public QDialog {
     Q_OBJECT
 public:
-    // Without prompts the dialog shows real boxes and pickers of its own.
-    explicit CSelectFilesDlg(CAppMembers& app, QWidget* parent = nullptr, IUserPrompts* prompts = nullptr);
+    CSelectFilesDlg(CAppMembers& app, IUserPrompts& prompts, QWidget* parent = nullptr);
     ~CSelectFilesDlg() override;
 
     // OK: validates, hands over and ends the dialog, or says what is missing and stays open.
@@ -64,7 +63,6 @@ private:
     void Say(const QString& text);
 
     CAppMembers& m_app;
-    std::unique_ptr<IUserPrompts> m_pOwnPrompts;
     IUserPrompts* m_pPrompts;
 
     QLineEdit* m_pTempPath = nullptr;
@@ -76,10 +74,9 @@ private:
     QTimer m_searchTimer;
 
     std::atomic<int> m_bRunning{0};
-    std::thread m_worker;
+    CPathFeed m_feed{m_bRunning};
     Mode m_eMode = Mode::Add;
     int m_nHandled = 0;                // paths of the current Add Files run taken from the inbox so far
-    std::atomic<int> m_nQueuedBatches{0}; // posted by the worker, not yet taken into the inbox
     std::deque<FoundBatch> m_inbox;    // batches not yet shown, oldest first
     bool m_bDraining = false;
 };

@@ -2,36 +2,46 @@
 
 #include "platform/AppTitle.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
 
+namespace {
+
+QWidget* Owner()
+{
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
 void CQtUserPrompts::MessageBox(const QString& text)
 {
-    QMessageBox::information(m_pOwner, kAppTitle(), text);
+    QMessageBox::information(Owner(), kAppTitle(), text);
 }
 
 bool CQtUserPrompts::AskYesNo(const QString& text, bool questionIcon)
 {
     QMessageBox box(questionIcon ? QMessageBox::Question : QMessageBox::Information, kAppTitle(), text,
-        QMessageBox::Yes | QMessageBox::No, m_pOwner);
+        QMessageBox::Yes | QMessageBox::No, Owner());
     return box.exec() == QMessageBox::Yes;
 }
 
 QStringList CQtUserPrompts::ChooseOpenFiles()
 {
-    return QFileDialog::getOpenFileNames(m_pOwner);
+    return QFileDialog::getOpenFileNames(Owner());
 }
 
 QString CQtUserPrompts::ChooseFolder(const QString& start, const QString& title)
 {
-    return QFileDialog::getExistingDirectory(m_pOwner, title, start);
+    return QFileDialog::getExistingDirectory(Owner(), title, start);
 }
 
 QString CQtUserPrompts::ChooseSaveFile(const QString& filter, const QString& defaultSuffix)
 {
-    QFileDialog dialog(m_pOwner, QString(), QString(), filter);
+    QFileDialog dialog(Owner(), QString(), QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -41,7 +51,7 @@ QString CQtUserPrompts::ChooseSaveFile(const QString& filter, const QString& def
 
 QString CQtUserPrompts::ChooseOpenFile(const QString& filter)
 {
-    return QFileDialog::getOpenFileName(m_pOwner, QString(), QString(), filter);
+    return QFileDialog::getOpenFileName(Owner(), QString(), QString(), filter);
 }
 
 bool CQtUserPrompts::OpenUrl(const QString& url)

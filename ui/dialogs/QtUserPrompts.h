@@ -1,13 +1,11 @@
 #pragma once
 #include "platform/UserPrompts.h"
 
-#include <QPointer>
-#include <QWidget>
 
-// Real dialogs for IUserPrompts, owned by a window (none for the boxes shown before the main window exists).
+// Real dialogs for IUserPrompts, made once for the whole program. Each one is owned by the window that is
+// active when it opens (none for the boxes shown before the main window exists).
 class CQtUserPrompts : public IUserPrompts {
 public:
-    explicit CQtUserPrompts(QWidget* owner = nullptr) : m_pOwner(owner) {}
 
     void MessageBox(const QString& text) override;
     bool AskYesNo(const QString& text, bool questionIcon) override;
@@ -16,7 +14,4 @@ public:
     QString ChooseSaveFile(const QString& filter, const QString& defaultSuffix) override;
     QString ChooseOpenFile(const QString& filter) override;
     bool OpenUrl(const QString& url) override;
-
-private:
-    QPointer<QWidget> m_pOwner;
 };

@@ -1,6 +1,9 @@
 #include "ui/export/CWebPdfPrinter.h"
 
-#include <QCoreApplication>
+#include "jobs/UiThreadCall.h"
+#include "ui/UiLog_p.h"
+
+#include <QEventLoop>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -59,17 +62,30 @@ QByteArray CWebPdfPrinter::PrintToPdf(const QByteArray& html)
     if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(html) != html.size())
         return QByteArray();
     file.close();
+    if (QThread::currentThread() == thread())
+        return PrintHere(pageFile);
     auto result = std::make_shared<std::promise<QByteArray>>();
     std::future<QByteArray> pdf = result->get_future();
-    auto done = [result](QByteArray bytes) { result->set_value(std::move(bytes)); };
-    if (QThread::currentThread() == thread()) {
-        Print(pageFile, done);
-        while (pdf.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    } else {
-        QMetaObject::invokeMethod(this, [this, pageFile, done] { Print(pageFile, done); }, Qt::QueuedConnection);
-    }
+    PostToThreadOf(this, [this, pageFile, result] {
+        Print(pageFile, [result](QByteArray bytes) { result->set_value(std::move(bytes)); });
+    });
     return pdf.get();
+}
+
+// On the printer's own thread the page is printed in a local event loop that the result ends.
+QByteArray CWebPdfPrinter::PrintHere(const QString& pageFile)
+{
+    QEventLoop loop;
+    QByteArray pdf;
+    bool finished = false;
+    Print(pageFile, [&](QByteArray bytes) {
+        pdf = std::move(bytes);
+        finished = true;
+        loop.quit();
+    });
+    if (!finished)
+        loop.exec();
+    return pdf;
 }
 
 void CWebPdfPrinter::Print(const QString& pageFile, std::function<void(QByteArray)> done)
@@ -79,6 +95,7 @@ void CWebPdfPrinter::Print(const QString& pageFile, std::function<void(QByteArra
     auto* page = new QWebEnginePage(m_pProfile, this);
     connect(page, &QWebEnginePage::loadFinished, page, [page, done](bool ok) {
         if (!ok) {
+            qCWarning(lcUi) << "PDF page did not load";
             done(QByteArray());
             page->deleteLater();
             return;

@@ -20,6 +20,7 @@ public:
     QByteArray PrintToPdf(const QByteArray& html) override;
 
 private:
+    QByteArray PrintHere(const QString& pageFile);
     // On the UI thread: loads the page file and hands the PDF bytes (empty on failure) to done.
     void Print(const QString& pageFile, std::function<void(QByteArray)> done);
 

@@ -11,7 +11,7 @@ CFileView::CFileView(QWidget* parent) : QWidget(parent), m_tree(new CCheckTreeCt
     m_tree->setContextMenuPolicy(Qt::NoContextMenu);
     m_tree->SetImageList(CImageList(QStringLiteral(":/controls/tree_338.png"), QSize(16, 16)));
     m_tree->Initialize();
-    m_tree->m_bSmartCheck = true;
+    m_tree->Model()->m_bSmartCheck = true;
     m_tree->m_bSelectFollowsCheck = true;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/ScriptedPrompts.h"
+#include "tests/support/ScriptedPrompts.h"
 
 template <typename T>
 T CScriptedPrompts::Next(std::deque<T>& queue)

@@ -1,0 +1,3 @@
+#include "app/AppLog_p.h"
+
+Q_LOGGING_CATEGORY(lcApp, "orlanda.app", QtCriticalMsg)

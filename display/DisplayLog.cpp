@@ -1,0 +1,3 @@
+#include "display/DisplayLog_p.h"
+
+Q_LOGGING_CATEGORY(lcDisplay, "orlanda.display", QtCriticalMsg)

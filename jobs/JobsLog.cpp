@@ -1,0 +1,3 @@
+#include "jobs/JobsLog_p.h"
+
+Q_LOGGING_CATEGORY(lcJobs, "orlanda.jobs", QtCriticalMsg)

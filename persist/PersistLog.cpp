@@ -1,0 +1,3 @@
+#include "persist/PersistLog_p.h"
+
+Q_LOGGING_CATEGORY(lcPersist, "orlanda.persist", QtCriticalMsg)

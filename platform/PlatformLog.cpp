@@ -1,0 +1,3 @@
+#include "platform/PlatformLog_p.h"
+
+Q_LOGGING_CATEGORY(lcPlatform, "orlanda.platform", QtCriticalMsg)

@@ -1,0 +1,3 @@
+#include "ui/UiLog_p.h"
+
+Q_LOGGING_CATEGORY(lcUi, "orlanda.ui", QtCriticalMsg)

@@ -206,7 +206,7 @@ void CMainFrame::SetCaptionText(const QString& text)
     PostToUiThread([this, text] { m_pCaptionBar->SetText(text); });
 }
 
-void CMainFrame::ShowPane(int tab)
+void CMainFrame::ShowPane(OutputTab tab)
 {
     OnUiThread([&] { m_pOutputPane->ActivateTab(tab); });
 }
@@ -274,7 +274,7 @@ void CMainFrame::TreeSetCheck(HTreeItem item, bool checked)
 
 void CMainFrame::TreeExpand(HTreeItem item)
 {
-    OnUiThread([&] { m_pMailboxTree->Expand(item, CCheckTreeCtrl::kExpand); });
+    OnUiThread([&] { m_pMailboxTree->Expand(item, kExpand); });
 }
 
 void CMainFrame::TreeDeleteAllItems()

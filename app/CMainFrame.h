@@ -47,7 +47,7 @@ public:
 
     void OutputLine(const QString& line) override;
     void SetCaptionText(const QString& text) override;
-    void ShowPane(int tab) override;
+    void ShowPane(OutputTab tab) override;
     void NavigatePreview(const QString& file) override;
     void ShowProgressBar(bool show) override;
     void ProgressRange(int64_t lower, int64_t upper) override;

@@ -8,17 +8,17 @@ namespace {
 constexpr int kBarWidth = 40;
 } // namespace
 
-// The tree checks as the window's does.
-ConsoleFrame::ConsoleFrame() : m_terminal(::isatty(STDERR_FILENO) == 1) { m_tree.m_bSmartCheck = true; }
+ConsoleFrame::ConsoleFrame() : m_terminal(::isatty(STDERR_FILENO) == 1) {}
 
 HTreeItem ConsoleFrame::FolderItem(size_t index) const
 {
-    std::lock_guard lock(m_mutex);
-    const std::vector<HTreeItem> files = m_tree.Children(kNoTreeItem);
-    if (index >= files.size())
-        return kNoTreeItem;
-    const std::vector<HTreeItem> folders = m_tree.Children(files[index]);
-    return folders.empty() ? kNoTreeItem : folders.front();
+    return ReadTree([index](const MailboxTreeModel& tree) {
+        const std::vector<HTreeItem> files = tree.Children(kNoTreeItem);
+        if (index >= files.size())
+            return kNoTreeItem;
+        const std::vector<HTreeItem> folders = tree.Children(files[index]);
+        return folders.empty() ? kNoTreeItem : folders.front();
+    });
 }
 
 void ConsoleFrame::ProgressRange(int64_t, int64_t upper)
@@ -57,59 +57,6 @@ void ConsoleFrame::ShowProgressBar(bool show)
         ClearBar();
 }
 
-HTreeItem ConsoleFrame::TreeInsertItem(HTreeItem parent, const QString& text, int, int)
-{
-    std::lock_guard lock(m_mutex);
-    return m_tree.InsertItem(parent, text, 0, 0);
-}
-
-void ConsoleFrame::TreeSetItemData(HTreeItem item, int64_t data)
-{
-    std::lock_guard lock(m_mutex);
-    m_tree.SetItemData(item, data);
-}
-
-void ConsoleFrame::TreeSetCheck(HTreeItem item, bool checked)
-{
-    std::lock_guard lock(m_mutex);
-    m_tree.SetCheck(item, checked);
-}
-
-void ConsoleFrame::TreeDeleteAllItems()
-{
-    std::lock_guard lock(m_mutex);
-    m_tree.Clear();
-}
-
-HTreeItem ConsoleFrame::TreeGetParent(HTreeItem item)
-{
-    std::lock_guard lock(m_mutex);
-    return m_tree.Parent(item);
-}
-
-QString ConsoleFrame::TreeGetItemText(HTreeItem item)
-{
-    std::lock_guard lock(m_mutex);
-    return m_tree.Text(item);
-}
-
-int64_t ConsoleFrame::TreeGetItemData(HTreeItem item)
-{
-    std::lock_guard lock(m_mutex);
-    return m_tree.ItemData(item);
-}
-
-std::vector<int64_t> ConsoleFrame::CheckedFileNumbers()
-{
-    std::lock_guard lock(m_mutex);
-    return m_tree.CheckedFileNumbers();
-}
-
-bool ConsoleFrame::TreeHasItems()
-{
-    std::lock_guard lock(m_mutex);
-    return m_tree.Count() > 0;
-}
 
 void ConsoleFrame::ListAppendRows(const std::vector<EmailRow>& rows)
 {

@@ -1,8 +1,7 @@
 #pragma once
 #include "display/EmailRow.h"
 #include "display/PreviewHeaders.h"
-#include "jobs/MailboxTreeModel.h"
-#include "jobs/MainFrameInterface.h"
+#include "jobs/ModelTreeFrame.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +11,7 @@
 // The window of orlanda-cli: status lines and message boxes go to standard error one per line, with a
 // progress bar there when standard error is a terminal; the tree and the lists are kept for the commands
 // to print. Questions are answered No; the snapshot choosers answer with the file the command names.
-class ConsoleFrame : public IMainFrame {
+class ConsoleFrame : public ModelTreeFrame {
 public:
     ConsoleFrame();
 
@@ -27,23 +26,13 @@ public:
     void ProgressPos(int64_t pos) override;
     void OutputLine(const QString& line) override;
     void SetCaptionText(const QString&) override {}
-    void ShowPane(int) override {}
+    void ShowPane(OutputTab) override {}
     void NavigatePreview(const QString&) override {}
     void ShowProgressBar(bool show) override;
     void MessageBox(const QString& text) override;
     bool AskYesNo(const QString& text) override;
     void LogDeleteAll() override {}
-    HTreeItem TreeInsertItem(HTreeItem parent, const QString& text, int image, int selectedImage) override;
-    void TreeSetItemData(HTreeItem item, int64_t data) override;
-    void TreeSetCheck(HTreeItem item, bool checked) override;
-    void TreeExpand(HTreeItem) override {}
-    void TreeDeleteAllItems() override;
-    HTreeItem TreeGetParent(HTreeItem item) override;
-    QString TreeGetItemText(HTreeItem item) override;
-    int64_t TreeGetItemData(HTreeItem item) override;
-    bool TreeHasItems() override;
     void TreeReselectItem(HTreeItem) override {}
-    std::vector<int64_t> CheckedFileNumbers() override;
     void ListDeleteAll() override { m_rows.clear(); }
     void ListAppendRows(const std::vector<EmailRow>& rows) override;
     int64_t ListItemCount() override { return int64_t(m_rows.size()); }
@@ -70,7 +59,6 @@ private:
     int64_t m_upper = 1000;
     int64_t m_pos = 0;
     QString m_chosenFile;
-    MailboxTreeModel m_tree;
     std::vector<EmailRow> m_rows;
     PreviewHeaders m_headers;
     QStringList m_attachmentRows;

@@ -173,7 +173,7 @@ bool OnShowFolderMails(JobContext& ctx, HTreeItem item)
     ctx.frame.m_strPreviewFile.clear();
     ctx.frame.m_strPreviewFile = CreateBlankPreviewPage(ctx.app.m_strTempPath);
     ctx.ui.NavigatePreview(ctx.frame.m_strPreviewFile);
-    ctx.ui.ShowPane(0);
+    ctx.ui.ShowPane(kLogViewerTab);
     return true;
 }
 

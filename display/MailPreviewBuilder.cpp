@@ -98,7 +98,7 @@ int ShowMailPreviewThread(JobContext& ctx)
         scanner->m_vecImmAttachments.clear();
     ctx.frame.m_strPreviewFile = CreateBlankPreviewPage(ctx.app.m_strTempPath);
     ctx.ui.NavigatePreview(ctx.frame.m_strPreviewFile);
-    ctx.ui.ShowPane(1);
+    ctx.ui.ShowPane(kFileViewerTab);
     ctx.ui.RepaintPreview();
     EmptyFolder(GetTempFolder(ctx.app.m_strTempPath));
     if (scanner) {

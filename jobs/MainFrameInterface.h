@@ -8,6 +8,9 @@
 using HTreeItem = quint64;
 inline constexpr HTreeItem kNoTreeItem = 0;
 
+// The tabs of the output pane.
+enum OutputTab : int { kLogViewerTab = 0, kFileViewerTab = 1 };
+
 // Filled by display/ (EmailRow.h, PreviewHeaders.h); the frame only passes them on.
 struct EmailRow;
 struct PreviewHeaders;
@@ -28,7 +31,7 @@ public:
     // Frame messages.
     virtual void OutputLine(const QString& line) = 0;        // a row of the "Log Viewer" list and a log line
     virtual void SetCaptionText(const QString& text) = 0;    // the caption bar's text
-    virtual void ShowPane(int tab) = 0;                      // 0 "Log Viewer", 1 "File Viewer"
+    virtual void ShowPane(OutputTab tab) = 0;                // "Log Viewer" or "File Viewer"
     virtual void NavigatePreview(const QString& file) = 0;   // the preview browser loads file, pane repainted
     virtual void ShowProgressBar(bool show) = 0;             // shows or hides the status-bar progress bar
 

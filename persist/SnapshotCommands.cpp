@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kLogViewerTab = 0;
 constexpr int kLoadedFileImage = 0;
 
 void ResetScanResult(JobContext& ctx)

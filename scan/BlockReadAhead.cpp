@@ -1,4 +1,4 @@
-#include "scan/BlockReadAhead.h"
+#include "scan/BlockReadAhead_p.h"
 
 #include <algorithm>
 

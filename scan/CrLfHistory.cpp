@@ -1,6 +1,6 @@
-#include "scan/CrLfHistory.h"
+#include "scan/CrLfHistory_p.h"
 
-#include "scan/HeaderNames.h"
+#include "scan/HeaderNames_p.h"
 
 void CrLfHistory::Push(uint64_t crOffset, uint8_t namesOfNextLine)
 {

@@ -1,4 +1,4 @@
-#include "scan/FromLineMatcher.h"
+#include "scan/FromLineMatcher_p.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "scan/MappedReadGuard.h"
+#include "scan/MappedReadGuard_p.h"
 
 #include <csetjmp>
 #include <csignal>

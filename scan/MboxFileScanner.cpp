@@ -1,11 +1,11 @@
 #include "scan/MboxFileScanner.h"
 
-#include "scan/BlockReadAhead.h"
-#include "scan/FromLineMatcher.h"
-#include "scan/HeaderNames.h"
-#include "scan/MappedReadGuard.h"
-#include "scan/MimeVersionMatcher.h"
-#include "scan/ScanProgress.h"
+#include "scan/BlockReadAhead_p.h"
+#include "scan/FromLineMatcher_p.h"
+#include "scan/HeaderNames_p.h"
+#include "scan/MappedReadGuard_p.h"
+#include "scan/MimeVersionMatcher_p.h"
+#include "scan/ScanProgress_p.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "scan/MimeVersionMatcher.h"
+#include "scan/MimeVersionMatcher_p.h"
 
-#include "scan/HeaderNames.h"
+#include "scan/HeaderNames_p.h"
 
 #include <cstring>
 

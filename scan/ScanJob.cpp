@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kLogViewerTab = 0;
 constexpr int kScannedFileImage = 1;
 constexpr int64_t kProgressRange = 1000;
 

@@ -1,4 +1,4 @@
-#include "scan/ScanProgress.h"
+#include "scan/ScanProgress_p.h"
 
 namespace {
 constexpr uint64_t kStep = 100;

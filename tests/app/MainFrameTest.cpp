@@ -132,9 +132,9 @@ void MainFrameTest::captionOutputLineAndPane()
     QVERIFY(file.readAll().endsWith(expected));
 
     QTabWidget* tabs = Frame().OutputPane()->GetTabs();
-    Frame().ShowPane(1);
+    Frame().ShowPane(kFileViewerTab);
     QCOMPARE(tabs->currentIndex(), 1);
-    Frame().ShowPane(0);
+    Frame().ShowPane(kLogViewerTab);
     QCOMPARE(tabs->currentIndex(), 0);
 }
 

@@ -1,7 +1,7 @@
-#include "scan/CrLfHistory.h"
+#include "scan/CrLfHistory_p.h"
 #include "scan/MboxFileScanner.h"
-#include "scan/HeaderNames.h"
-#include "scan/ScanProgress.h"
+#include "scan/HeaderNames_p.h"
+#include "scan/ScanProgress_p.h"
 #include "tests/support/RecordingFrame.h"
 #include "tests/support/TempFiles.h"
 

@@ -1,8 +1,5 @@
 #include "tests/support/RecordingFrame.h"
 
-// The tree checks as the window's does.
-RecordingFrame::RecordingFrame() { m_tree.m_bSmartCheck = true; }
-
 void RecordingFrame::QueueAnswer(bool yes)
 {
     std::lock_guard lock(m_mutex);
@@ -41,20 +38,20 @@ QStringList RecordingFrame::OutputLines() const
 
 std::vector<HTreeItem> RecordingFrame::Children(HTreeItem parent) const
 {
-    std::lock_guard lock(m_mutex);
-    return m_tree.Children(parent);
+    return ReadTree([parent](const MailboxTreeModel& tree) { return tree.Children(parent); });
 }
 
 RecordingFrame::TreeItem RecordingFrame::Item(HTreeItem item) const
 {
-    std::lock_guard lock(m_mutex);
-    const CHECKTREEDATA* rec = m_tree.Record(item);
-    if (!rec)
-        return TreeItem{};
-    const QModelIndex index = m_tree.IndexOf(item);
-    return TreeItem{m_tree.Parent(item), m_tree.Text(item), index.data(MailboxTreeModel::ImageRole).toInt(),
-                    index.data(MailboxTreeModel::SelectedImageRole).toInt(), m_tree.ItemData(item),
-                    rec->bChecked != 0, rec->bExpanded != 0};
+    return ReadTree([item](const MailboxTreeModel& tree) {
+        const CHECKTREEDATA* rec = tree.Record(item);
+        if (!rec)
+            return TreeItem{};
+        const QModelIndex index = tree.IndexOf(item);
+        return TreeItem{tree.Parent(item), tree.Text(item), index.data(MailboxTreeModel::ImageRole).toInt(),
+                        index.data(MailboxTreeModel::SelectedImageRole).toInt(), tree.ItemData(item),
+                        rec->bChecked != 0, rec->bExpanded != 0};
+    });
 }
 
 std::vector<EmailRow> RecordingFrame::Rows() const
@@ -91,7 +88,7 @@ void RecordingFrame::ProgressRange(int64_t lower, int64_t upper)
 void RecordingFrame::ProgressPos(int64_t pos) { Record(QStringLiteral("ProgressPos %1").arg(pos)); }
 void RecordingFrame::OutputLine(const QString& line) { Record(QStringLiteral("OutputLine ") + line); }
 void RecordingFrame::SetCaptionText(const QString& text) { Record(QStringLiteral("SetCaptionText ") + text); }
-void RecordingFrame::ShowPane(int tab) { Record(QStringLiteral("ShowPane %1").arg(tab)); }
+void RecordingFrame::ShowPane(OutputTab tab) { Record(QStringLiteral("ShowPane %1").arg(tab)); }
 void RecordingFrame::NavigatePreview(const QString& file) { Record(QStringLiteral("NavigatePreview ") + file); }
 void RecordingFrame::ShowProgressBar(bool show) { Record(QStringLiteral("ShowProgressBar %1").arg(show)); }
 void RecordingFrame::MessageBox(const QString& text) { Record(QStringLiteral("MessageBox ") + text); }
@@ -114,69 +111,36 @@ void RecordingFrame::LogDeleteAll() { Record(QStringLiteral("LogDeleteAll")); }
 
 HTreeItem RecordingFrame::TreeInsertItem(HTreeItem parent, const QString& text, int image, int selectedImage)
 {
-    HTreeItem handle;
-    {
-        std::lock_guard lock(m_mutex);
-        handle = m_tree.InsertItem(parent, text, image, selectedImage);
-    }
+    const HTreeItem handle = ModelTreeFrame::TreeInsertItem(parent, text, image, selectedImage);
     Record(QStringLiteral("TreeInsertItem %1 %2 %3 %4").arg(parent).arg(text).arg(image).arg(selectedImage));
     return handle;
 }
 
 void RecordingFrame::TreeSetItemData(HTreeItem item, int64_t data)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_tree.SetItemData(item, data);
-    }
+    ModelTreeFrame::TreeSetItemData(item, data);
     Record(QStringLiteral("TreeSetItemData %1 %2").arg(item).arg(data));
 }
 
 void RecordingFrame::TreeSetCheck(HTreeItem item, bool checked)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_tree.SetCheck(item, checked);
-    }
+    ModelTreeFrame::TreeSetCheck(item, checked);
     Record(QStringLiteral("TreeSetCheck %1 %2").arg(item).arg(checked));
 }
 
 void RecordingFrame::TreeExpand(HTreeItem item)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        if (CHECKTREEDATA* rec = m_tree.Record(item))
-            rec->bExpanded = 1;
-    }
+    ModelTreeFrame::TreeExpand(item);
     Record(QStringLiteral("TreeExpand %1").arg(item));
 }
 
 void RecordingFrame::TreeDeleteAllItems()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_tree.Clear();
-    }
+    ModelTreeFrame::TreeDeleteAllItems();
     Record(QStringLiteral("TreeDeleteAllItems"));
 }
 
-HTreeItem RecordingFrame::TreeGetParent(HTreeItem item) { return Item(item).parent; }
-QString RecordingFrame::TreeGetItemText(HTreeItem item) { return Item(item).text; }
-int64_t RecordingFrame::TreeGetItemData(HTreeItem item) { return Item(item).data; }
-
-bool RecordingFrame::TreeHasItems()
-{
-    std::lock_guard lock(m_mutex);
-    return m_tree.Count() > 0;
-}
-
 void RecordingFrame::TreeReselectItem(HTreeItem item) { Record(QStringLiteral("TreeReselectItem %1").arg(item)); }
-
-std::vector<int64_t> RecordingFrame::CheckedFileNumbers()
-{
-    std::lock_guard lock(m_mutex);
-    return m_tree.CheckedFileNumbers();
-}
 
 void RecordingFrame::ListDeleteAll()
 {

@@ -1,8 +1,7 @@
 #pragma once
 #include "display/EmailRow.h"
 #include "display/PreviewHeaders.h"
-#include "jobs/MailboxTreeModel.h"
-#include "jobs/MainFrameInterface.h"
+#include "jobs/ModelTreeFrame.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +13,7 @@
 // An IMainFrame for tests: records every call as one text line in call order, keeps a small tree and
 // list model, and answers questions and file choosers from queues (empty queue: No / cancelled).
 // Safe to call from a worker thread while the test thread reads it.
-class RecordingFrame : public IMainFrame {
+class RecordingFrame : public ModelTreeFrame {
 public:
     struct TreeItem {
         HTreeItem parent = kNoTreeItem;
@@ -28,8 +27,6 @@ public:
 
     // Called after each recorded call with its line, outside the lock (a test may issue commands here).
     std::function<void(const QString& call)> onCall;
-
-    RecordingFrame();
 
     void QueueAnswer(bool yes);
     void QueueChosenFile(const QString& path);
@@ -45,7 +42,7 @@ public:
     void ProgressPos(int64_t pos) override;
     void OutputLine(const QString& line) override;
     void SetCaptionText(const QString& text) override;
-    void ShowPane(int tab) override;
+    void ShowPane(OutputTab tab) override;
     void NavigatePreview(const QString& file) override;
     void ShowProgressBar(bool show) override;
     void MessageBox(const QString& text) override;
@@ -56,12 +53,7 @@ public:
     void TreeSetCheck(HTreeItem item, bool checked) override;
     void TreeExpand(HTreeItem item) override;
     void TreeDeleteAllItems() override;
-    HTreeItem TreeGetParent(HTreeItem item) override;
-    QString TreeGetItemText(HTreeItem item) override;
-    int64_t TreeGetItemData(HTreeItem item) override;
-    bool TreeHasItems() override;
     void TreeReselectItem(HTreeItem item) override;
-    std::vector<int64_t> CheckedFileNumbers() override;
     void ListDeleteAll() override;
     void ListAppendRows(const std::vector<EmailRow>& rows) override;
     int64_t ListItemCount() override;
@@ -83,6 +75,5 @@ private:
     QStringList m_calls;
     std::deque<bool> m_answers;
     std::deque<QString> m_chosenFiles;
-    MailboxTreeModel m_tree;
     std::vector<EmailRow> m_rows;
 };

@@ -6,10 +6,6 @@
 
 namespace {
 
-constexpr int kUnchecked = 1;
-constexpr int kChecked = 2;
-constexpr int kMixed = 3;
-
 // root
 // └─ file
 //    ├─ a
@@ -46,18 +42,18 @@ private slots:
         QCOMPARE(t.Rec(t.file).nCheckedDescendants, 2);
         QCOMPARE(t.Rec(t.root).nCheckedDescendants, 3);
         QCOMPARE(t.tree->GetCheck(t.root), 1);
-        QCOMPARE(t.tree->GetStateImageIndex(t.root), kChecked);
+        QCOMPARE(t.tree->GetStateImageIndex(t.root), kCellChecked);
 
         t.tree->SetCheck(t.a, false);
         QCOMPARE(t.tree->GetCheck(t.file), 0);
-        QCOMPARE(t.tree->GetStateImageIndex(t.file), kMixed);
+        QCOMPARE(t.tree->GetStateImageIndex(t.file), kCellMixed);
         QCOMPARE(t.Rec(t.root).nCheckedDescendants, 1); // only b is still checked
-        QCOMPARE(t.tree->GetStateImageIndex(t.root), kMixed);
+        QCOMPARE(t.tree->GetStateImageIndex(t.root), kCellMixed);
 
         t.tree->SetCheck(t.b, false);
-        QCOMPARE(t.tree->GetStateImageIndex(t.file), kUnchecked);
+        QCOMPARE(t.tree->GetStateImageIndex(t.file), kCellUnchecked);
         QCOMPARE(t.Rec(t.root).nCheckedDescendants, 0);
-        QCOMPARE(t.tree->GetStateImageIndex(t.root), kUnchecked);
+        QCOMPARE(t.tree->GetStateImageIndex(t.root), kCellUnchecked);
     }
 
     void insertingUncheckedChildUnderCheckedParentShowsMixed()
@@ -67,10 +63,10 @@ private slots:
         const HTreeItem c = t.tree->InsertItem(t.file, "c", 0, 0);
         QCOMPARE(t.tree->GetCheck(c), 0);
         QCOMPARE(t.tree->GetCheck(t.file), 0);
-        QCOMPARE(t.tree->GetStateImageIndex(t.file), kMixed);
+        QCOMPARE(t.tree->GetStateImageIndex(t.file), kCellMixed);
         QCOMPARE(t.Rec(t.root).nDescendants, 4);
         QCOMPARE(t.Rec(t.root).nCheckedDescendants, 2); // a and b; file no longer counts
-        QCOMPARE(t.tree->GetStateImageIndex(t.root), kMixed);
+        QCOMPARE(t.tree->GetStateImageIndex(t.root), kCellMixed);
     }
 
     void setCheckToSameValueOnlyNotifies()
@@ -96,7 +92,7 @@ private slots:
         QTest::mouseClick(vp, Qt::LeftButton, {}, t.tree->CheckBoxRect(t.a).center());
         QCOMPARE(t.tree->GetCheck(t.a), 1);
         QCOMPARE(t.tree->GetSelectedItem(), t.a);
-        QCOMPARE(t.tree->GetStateImageIndex(t.a), kChecked + CCheckTreeCtrl::kHotCellOffset);
+        QCOMPARE(t.tree->GetStateImageIndex(t.a), kCellChecked + kHotCellOffset);
         QCOMPARE(folder.count(), 0);
 
         QTest::mouseClick(vp, Qt::LeftButton, {}, t.tree->LabelRect(t.b).center());

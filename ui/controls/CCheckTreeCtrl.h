@@ -5,6 +5,9 @@
 #include <QTreeView>
 #include <vector>
 
+// What an expand operation does; kCollapseReset may be or-ed into a code.
+enum ExpandCode : int { kCollapse = 1, kExpand = 2, kToggle = 3, kCollapseReset = 0x8000 };
+
 // Where a point lies on a row.
 enum TreeHitFlags : unsigned {
     kHitNowhere = 0x01,
@@ -22,13 +25,8 @@ enum TreeHitFlags : unsigned {
 class CCheckTreeCtrl : public QTreeView {
     Q_OBJECT
 public:
-    static constexpr int kCollapse = 1;
-    static constexpr int kExpand = 2;
-    static constexpr int kToggle = 3;
-    static constexpr int kCollapseReset = 0x8000;
     static constexpr int kMaxTipChars = 78;
     static constexpr int kStateCells = 17;
-    static constexpr int kHotCellOffset = ::kHotCellOffset;
 
     explicit CCheckTreeCtrl(QWidget* parent = nullptr);
     ~CCheckTreeCtrl() override;

@@ -1,4 +1,6 @@
 #pragma once
+#include "jobs/MainFrameInterface.h"
+
 #include <QWidget>
 
 class QTabWidget;
@@ -9,8 +11,8 @@ class CTeldoraStaticViewer;
 class COutputWnd : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kLogTab = 0;
-    static constexpr int kPreviewTab = 1;
+    static constexpr int kLogTab = kLogViewerTab;
+    static constexpr int kPreviewTab = kFileViewerTab;
 
     explicit COutputWnd(QWidget* parent = nullptr);
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/CFile.h"
-#include "scan/ByteSpan.h"
-#include "scan/CrLfHistory.h"
+#include "scan/ByteSpan_p.h"
+#include "scan/CrLfHistory_p.h"
 #include "scan/MboxFileScanner.h"
 
 // Finds LF followed by "MIME-Version: 1.0"; from the second such line on, records where its message

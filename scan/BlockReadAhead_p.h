@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/CFile.h"
-#include "scan/ByteSpan.h"
+#include "scan/ByteSpan_p.h"
 
 #include <array>
 #include <condition_variable>

@@ -1,5 +1,5 @@
 #pragma once
-#include "scan/ByteSpan.h"
+#include "scan/ByteSpan_p.h"
 #include "scan/MboxFileScanner.h"
 #include "scan/VectorPath.h"
 

@@ -5,7 +5,7 @@ const std::vector<Command>& Commands()
     static const std::vector<Command> commands = {
         {"scan", "FILE...", RunScanCommand},
         {"snapshot", "save OUT FILE... | snapshot load IN", RunSnapshotCommand},
-        {"export", "--format eml|html|pdf|rtf --out DIR [--hierarchy] FILE...", RunExportCommand},
+        {"export", "--format eml|html|pdf|rtf|msg|pst --out DIR [--hierarchy] [--single-pst] FILE...", RunExportCommand},
         {"list", "FILE | list --snapshot IN N", RunListCommand},
         {"preview", "FILE INDEX --out PATH", RunPreviewCommand},
     };

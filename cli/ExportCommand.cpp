@@ -7,7 +7,7 @@
 
 namespace {
 
-// Reads "--format F --out DIR [--hierarchy] FILE..." into request and files; "" or the usage error.
+// Reads "--format F --out DIR [--hierarchy] [--single-pst] FILE..." into request and files; "" or the usage error.
 QString ParseExportArgs(const QStringList& args, ExportRequest& request, QStringList& files)
 {
     bool haveFormat = false;
@@ -26,6 +26,8 @@ QString ParseExportArgs(const QStringList& args, ExportRequest& request, QString
             request.options.strFolder = CliSession::AbsolutePath(args[++i]);
         } else if (arg == QLatin1String("--hierarchy")) {
             request.options.bHierarchy = true;
+        } else if (arg == QLatin1String("--single-pst")) {
+            request.options.bSinglePst = true;
         } else {
             files << CliSession::AbsolutePath(arg);
         }

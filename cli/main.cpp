@@ -1,12 +1,16 @@
 #include "cli/CommandTable.h"
 #include "cli/PdfExport.h"
+#include "platform/NativePath.h"
 
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
     const std::unique_ptr<QCoreApplication> app = CreateCliApplication(argc, argv);
-    const QStringList args = QCoreApplication::arguments().mid(1);
+    // File names keep their bytes, even those that are not UTF-8.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(PathFromNative(argv[i]));
     for (const Command& command : Commands()) {
         if (!args.isEmpty() && args.first() == QLatin1String(command.name)) {
             CliSession session;

@@ -21,37 +21,30 @@ bool ReadWholeFile(const QString& path, QByteArray& data)
 
 } // namespace
 
-QString ReadAttachmentNames(const QString& path)
+QStringList ReadAttachmentNames(const QString& path)
 {
     QByteArray data;
     if (!ReadWholeFile(path, data))
-        return QString();
-    QString names = AttachmentNamesOf(std::move(data)).join(u',');
-    while (names.endsWith(u','))
-        names.chop(1);
-    return names;
+        return QStringList();
+    return AttachmentNamesOf(std::move(data));
 }
 
 QStringList AttachmentNamesOf(QByteArray data)
 {
     bool inserted = false;
-    if (!HasCrLfBeforeNul(data))
+    if (LineEndFixOf(data) != LineEndFix::None)
         data = InsertCrBeforeBareLf(data, inserted);
     CMimeMessage message;
     message.LoadHeadersOnly(data.constData(), data.size());
     std::list<CMimeBody*> parts;
     message.GetBodyPartList(parts);
+    const QByteArray rawCharset = DeclaredCharset(message);
     QStringList names;
     for (const CMimeBody* part : parts) {
-        if (part->GetMediaType() != MEDIA_TEXT && part->IsAttachment())
-            names.append(Utf8OrAnsiToWide(QByteArrayView(part->GetName())));
+        if (part->IsAttachment())
+            names.append(AttachmentNameOf(*part, rawCharset));
     }
     return names;
-}
-
-QStringList AttachmentRowsFromNames(const QString& names)
-{
-    return names.isEmpty() ? QStringList() : names.split(u',');
 }
 
 QString ImmAttachmentRow(const QString& entry)

@@ -9,12 +9,6 @@
 
 namespace {
 
-QString FieldText(const CMimeMessage& message, const char* name)
-{
-    const CMimeHeaderField* field = message.FindField(name);
-    return field ? Utf8OrAnsiToWide(QByteArrayView(field->GetValueString())) : QString();
-}
-
 bool HasAttachmentPart(CMimeMessage& message)
 {
     std::list<CMimeBody*> parts;
@@ -36,10 +30,11 @@ EmailSummary SummaryOf(QByteArrayView data, bool bIsImm, const QStringList& immA
     CMimeMessage message;
     message.LoadHeadersOnly(data.data(), data.size());
     EmailSummary summary;
-    summary.strTo = FieldText(message, "To");
-    summary.strFrom = FieldText(message, "From");
-    summary.strSubject = FieldText(message, "Subject");
-    summary.strDate = FieldText(message, "Date");
+    const QByteArray rawCharset = DeclaredCharset(message);
+    summary.strTo = HeaderFieldText(message, "To", rawCharset);
+    summary.strFrom = HeaderFieldText(message, "From", rawCharset);
+    summary.strSubject = HeaderFieldText(message, "Subject", rawCharset);
+    summary.strDate = HeaderFieldText(message, "Date", rawCharset);
     summary.bHasAttachment = bIsImm ? !immAttachments.isEmpty() : HasAttachmentPart(message);
     return summary;
 }
@@ -48,7 +43,7 @@ EmailSummary SummaryOf(QByteArrayView data, bool bIsImm, const QStringList& immA
 
 EmailSummary ReadEmailSummary(QByteArray& buffer, bool bIsImm, const QStringList& immAttachments)
 {
-    if (!HasCrLfBeforeNul(buffer))
+    if (LineEndFixOf(buffer) != LineEndFix::None)
         NormalizeLineEnds(buffer);
     return SummaryOf(buffer, bIsImm, immAttachments);
 }

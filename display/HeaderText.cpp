@@ -1,6 +1,33 @@
 #include "display/HeaderText.h"
 
+#include "mime/EncodedText.h"
+#include "mime/MimeEnvironment.h"
+#include "mime/MimeHeader.h"
 #include "platform/TextCodec.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsAscii(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+QByteArrayView View(std::string_view bytes) { return QByteArrayView(bytes.data(), qsizetype(bytes.size())); }
+
+// Bytes written without an encoded word: UTF-8 when valid (RFC 6532), else the declared charset.
+QString RawBytesToWide(std::string_view bytes, QByteArrayView rawCharset)
+{
+    if (IsAscii(bytes))
+        return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    QString text;
+    if (CharsetToWide(View(bytes), "UTF-8", text) || (!rawCharset.isEmpty() && CharsetToWide(View(bytes), rawCharset, text)))
+        return text;
+    return Utf8OrAnsiToWide(View(bytes));
+}
+
+} // namespace
 
 QString Utf8OrAnsiToWide(QByteArrayView bytes)
 {
@@ -11,4 +38,50 @@ QString Utf8OrAnsiToWide(QByteArrayView bytes)
     if (utf8.size() < text.size())
         return utf8;
     return AnsiToWide(text.data(), text.size());
+}
+
+QString CharsetOrGuessToWide(QByteArrayView bytes, QByteArrayView charset)
+{
+    QString text;
+    if (CharsetToWide(bytes, charset, text))
+        return text;
+    return Utf8OrAnsiToWide(bytes);
+}
+
+QString DecodeHeaderText(std::string_view raw, QByteArrayView rawCharset)
+{
+    if (IsAscii(raw) && raw.find("=?") == std::string_view::npos && !(g_bAutoFolding && raw.find('\r') != std::string_view::npos))
+        return QString::fromLatin1(raw.data(), qsizetype(raw.size()));
+    QString text;
+    for (const MimeTextRun& run : MimeSplitEncodedWords(raw)) {
+        text += run.strCharset.empty() ? RawBytesToWide(run.strBytes, rawCharset)
+                                       : CharsetOrGuessToWide(View(run.strBytes), View(run.strCharset));
+    }
+    return text;
+}
+
+QByteArray DeclaredCharset(const CMimeHeader& header)
+{
+    MimeParameterValue charset;
+    if (!header.FindRawParameter("Content-Type", "charset", charset))
+        return QByteArray();
+    return QByteArray::fromStdString(charset.strBytes).trimmed();
+}
+
+QString HeaderFieldText(const CMimeHeader& header, const char* name, QByteArrayView rawCharset)
+{
+    const CMimeHeaderField* field = header.FindField(name);
+    return field ? DecodeHeaderText(field->GetRawValueString(), rawCharset) : QString();
+}
+
+QString AttachmentNameOf(const CMimeHeader& part, QByteArrayView rawCharset)
+{
+    MimeParameterValue name;
+    if (!part.FindAttachmentName(name))
+        return QString();
+    if (!name.bExtended)
+        return DecodeHeaderText(name.strBytes, rawCharset);
+    // RFC 2231 without a charset is US-ASCII, which real mail stretches to UTF-8 and beyond.
+    return name.strCharset.empty() ? RawBytesToWide(name.strBytes, rawCharset)
+                                   : CharsetOrGuessToWide(View(name.strBytes), View(name.strCharset));
 }

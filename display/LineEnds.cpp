@@ -38,6 +38,8 @@ QByteArray InsertAround(const QByteArray& data, char mark, char extra, bool befo
 
 bool HasCrLfBeforeNul(QByteArrayView data)
 {
+    if (data.isEmpty()) // an empty array may have no buffer at all, which memchr must not see
+        return false;
     const char* begin = data.data();
     const void* nul = memchr(begin, '\0', size_t(data.size()));
     const char* end = nul ? static_cast<const char*>(nul) : begin + data.size();
@@ -48,9 +50,23 @@ bool HasCrLfBeforeNul(QByteArrayView data)
     return false;
 }
 
+namespace {
+
+// The first line of the email (after one leading line break) ends in a bare LF.
+bool FirstLineEndsInBareLf(QByteArrayView data)
+{
+    const qsizetype start = data.startsWith("\r\n") ? 2 : (data.startsWith('\n') || data.startsWith('\r')) ? 1 : 0;
+    const qsizetype lf = data.indexOf('\n', start);
+    return lf > start && data[lf - 1] != '\r';
+}
+
+} // namespace
+
 LineEndFix LineEndFixOf(QByteArrayView data)
 {
-    if (HasCrLfBeforeNul(data))
+    // A CR LF somewhere in the body of an email whose header ends its lines in LF must not run the header
+    // lines together.
+    if (data.isEmpty() || (HasCrLfBeforeNul(data) && !FirstLineEndsInBareLf(data)))
         return LineEndFix::None;
     const char* begin = data.data();
     const char* end = begin + data.size();

@@ -5,8 +5,9 @@
 // True when the bytes before the first zero byte contain a CR LF pair.
 bool HasCrLfBeforeNul(QByteArrayView data);
 
-// What NormalizeLineEnds does to an email: nothing when it has a CR LF pair before its first zero byte, else
-// a CR before every bare LF, or, when there is no bare LF, an LF after every CR.
+// What an email needs: nothing when it is empty, or has a CR LF pair before its first zero byte and its
+// first line (after one leading line break) does not end in a bare LF; else a CR before every bare LF, or,
+// when there is no bare LF, an LF after every CR (what NormalizeLineEnds does).
 enum class LineEndFix { None, CrBeforeBareLf, LfAfterCr };
 LineEndFix LineEndFixOf(QByteArrayView data);
 

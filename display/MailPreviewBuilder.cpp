@@ -34,10 +34,10 @@ bool PreviewSlice(const MboxFileScanner& scanner, int64_t i, uint64_t& start, ui
     return true;
 }
 
-QStringList AttachmentRows(bool bIsImm, const QString& names, const QStringList& immAttachments)
+QStringList AttachmentRows(bool bIsImm, const QStringList& names, const QStringList& immAttachments)
 {
     if (!bIsImm)
-        return AttachmentRowsFromNames(names);
+        return names;
     QStringList rows;
     for (const QString& entry : immAttachments)
         rows.append(ImmAttachmentRow(entry));
@@ -68,7 +68,7 @@ bool BuildPreview(JobContext& ctx, MboxFileScanner& scanner, int64_t i)
     file.close();
     buffer = QByteArray();
 
-    const QString names = ReadAttachmentNames(file.fileName());
+    const QStringList names = ReadAttachmentNames(file.fileName());
     ctx.frame.m_strPreviewFile = file.fileName();
     ctx.ui.NavigatePreview(ctx.frame.m_strPreviewFile);
     const QStringList rows = AttachmentRows(bIsImm, names, scanner.m_vecImmAttachments);

@@ -1,11 +1,11 @@
 #include "display/PreviewRenderer.h"
 
 #include "display/LineEnds.h"
+#include "display/ShownParts.h"
 #include "mime/MimeMessage.h"
-#include "platform/TextCodec.h"
 
-#include <QStringDecoder>
 #include <QUrl>
+#include <algorithm>
 #include <list>
 
 namespace {
@@ -19,52 +19,6 @@ QByteArray FieldText(const CMimeBody& part, const char* name)
 {
     const CMimeHeaderField* field = part.FindField(name);
     return field ? QByteArray::fromStdString(field->GetValueString()).trimmed() : QByteArray();
-}
-
-// The media type without parameters, lower case; a part without Content-Type is plain text.
-QByteArray ContentType(const CMimeBody& part)
-{
-    const CMimeHeaderField* field = part.FindField("Content-Type");
-    if (!field)
-        return "text/plain";
-    std::string type;
-    field->GetValueWithoutParameters(type);
-    return QByteArray::fromStdString(type).trimmed().toLower();
-}
-
-bool IsAttachmentDisposition(const CMimeBody& part)
-{
-    return FieldText(part, "Content-Disposition").toLower().startsWith("attachment");
-}
-
-QByteArray ContentBytes(const CMimeBody& part)
-{
-    return QByteArray(part.GetContent() ? part.GetContent() : "", part.GetContentLength());
-}
-
-bool IsValidUtf8(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes); // the decoder works when its result becomes a string
-    return !decoder.hasError();
-}
-
-// Bytes in the named charset as UTF-8; without a charset iconv knows, UTF-8 when they are valid
-// UTF-8, else Windows-1252.
-QByteArray TextToUtf8(const QByteArray& bytes, const QByteArray& charset)
-{
-    QByteArray out;
-    if (!charset.isEmpty() && ConvertToUtf8(bytes, charset, out))
-        return out;
-    if (IsValidUtf8(bytes))
-        return bytes;
-    return AnsiToWide(bytes.constData(), bytes.size()).toUtf8();
-}
-
-QByteArray PartTextUtf8(const CMimeBody& part)
-{
-    return TextToUtf8(ContentBytes(part),
-        QByteArray::fromStdString(part.GetFieldParameter("Content-Type", "charset")).trimmed());
 }
 
 QByteArray EscapeHtml(const QByteArray& text)
@@ -124,7 +78,7 @@ bool OpensReference(char c)
 PreviewRenderer::PreviewRenderer(QByteArray fileBytes)
 {
     // Preview files of LF and CR mailboxes keep their line ends; the parser needs CR LF.
-    if (!QByteArrayView(fileBytes).contains(QByteArrayView("\r\n", 2)))
+    if (LineEndFixOf(fileBytes) != LineEndFix::None)
         NormalizeLineEnds(fileBytes);
     QByteArrayView data(fileBytes);
     if (data.startsWith("\r\n"))
@@ -135,34 +89,33 @@ PreviewRenderer::PreviewRenderer(QByteArray fileBytes)
         m_page = RawTextPage(UnparsedText(data));
         return;
     }
+    // The HTML parts as they are, the other text parts escaped, in the email's order.
+    const std::vector<const CMimeBody*> parts = ShownTextParts(message);
+    QByteArray shown;
+    bool hasHtml = false;
+    bool hasText = false;
+    for (const CMimeBody* part : parts) {
+        const bool isHtml = ContentType(*part) == "text/html";
+        if (isHtml && !hasHtml)
+            m_pageLocation = FieldText(*part, "Content-Location");
+        shown += isHtml ? PartTextUtf8(*part) : PreBlock(PartTextUtf8(*part));
+        hasHtml = hasHtml || isHtml;
+        hasText = hasText || part->GetContentLength() > 0;
+    }
+    // Every other part may be a sub-resource of the page.
     std::list<CMimeBody*> leaves;
     message.GetBodyPartList(leaves);
-
-    const CMimeBody* html = nullptr;
-    QByteArray textBlocks;
-    bool hasText = false;
     for (const CMimeBody* leaf : leaves) {
         const QByteArray type = ContentType(*leaf);
-        const bool shown = !IsAttachmentDisposition(*leaf) && type.startsWith("text/");
-        if (shown && type == "text/html" && !html) {
-            html = leaf;
-            continue;
-        }
-        if (shown && type != "text/html") {
-            textBlocks += PreBlock(PartTextUtf8(*leaf));
-            hasText = hasText || leaf->GetContentLength() > 0;
-        }
-        AddResource(type, ContentBytes(*leaf), FieldText(*leaf, "Content-ID"),
-            FieldText(*leaf, "Content-Location"));
+        if (type != "text/html" || std::find(parts.begin(), parts.end(), leaf) == parts.end())
+            AddResource(type, ContentBytes(*leaf), FieldText(*leaf, "Content-ID"), FieldText(*leaf, "Content-Location"));
     }
-    if (html) {
-        m_page = kUtf8Meta + PartTextUtf8(*html);
-        m_pageLocation = FieldText(*html, "Content-Location");
-    } else if (hasText) {
-        m_page = TextPage(textBlocks);
-    } else {
+    if (hasHtml)
+        m_page = kUtf8Meta + shown;
+    else if (hasText)
+        m_page = TextPage(shown);
+    else
         m_page = RawTextPage(UnparsedText(data));
-    }
 }
 
 void PreviewRenderer::AddResource(QByteArray contentType, QByteArray bytes, const QByteArray& contentId,

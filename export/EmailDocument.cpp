@@ -20,6 +20,10 @@ bool RenderEmail(ExportFormat format, const ExportedEmail& email, IPdfPrinter* p
     case ExportFormat::Pdf:
         content = pdf ? pdf->PrintToPdf(HtmlPage(email)) : QByteArray();
         return !content.isEmpty();
+    case ExportFormat::Msg: // an Outlook item is written into its file by WriteMsgDocument
+        return false;
+    case ExportFormat::Pst: // one file for many e-mails, written by its own run
+        break;
     }
     return false;
 }

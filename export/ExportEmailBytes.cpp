@@ -34,9 +34,11 @@ QByteArrayView WithoutMboxSeparator(QByteArrayView slice)
     return rest.sliced(end);
 }
 
-bool ReadExportEmail(const ScannedFileEntry& entry, int64_t index, QByteArray& bytes)
+bool ReadExportEmail(const ScannedFileEntry& entry, int64_t index, QByteArray& bytes, QByteArray* separator)
 {
     bytes.clear();
+    if (separator)
+        separator->clear();
     const MboxFileScanner& scanner = *entry.pScanner;
     if (index < 0 || index + 1 >= static_cast<int64_t>(scanner.m_offsets.size()))
         return false;
@@ -51,6 +53,8 @@ bool ReadExportEmail(const ScannedFileEntry& entry, int64_t index, QByteArray& b
     if (email.endsWith('\r') && LfSeparatorAt(scanner, end))
         email.chop(1);
     const qsizetype skipped = email.data() - bytes.constData();
+    if (separator)
+        *separator = bytes.first(skipped);
     bytes.truncate(skipped + email.size());
     bytes.remove(0, skipped);
     return true;

@@ -5,11 +5,13 @@
 
 namespace {
 
-constexpr std::array<std::pair<ExportFormat, const char*>, 4> kFormatNames{{
+constexpr std::array<std::pair<ExportFormat, const char*>, 6> kFormatNames{{
     {ExportFormat::Eml, "eml"},
     {ExportFormat::Html, "html"},
     {ExportFormat::Pdf, "pdf"},
     {ExportFormat::Rtf, "rtf"},
+    {ExportFormat::Msg, "msg"},
+    {ExportFormat::Pst, "pst"},
 }};
 
 } // namespace

@@ -4,13 +4,14 @@
 #include <optional>
 #include <vector>
 
-enum class ExportFormat { Eml, Html, Pdf, Rtf };
+enum class ExportFormat { Eml, Html, Pdf, Rtf, Msg, Pst };
 
 // What the person chose in the "Save output" dialog (or on the command line).
 struct ExportOptions {
     ExportFormat eFormat = ExportFormat::Eml;
     QString strFolder;
     bool bHierarchy = false; // one folder per mailbox file below strFolder
+    bool bSinglePst = false; // PST: one file for all mailbox files instead of one each
 };
 
 // One export run: the options and the 1-based numbers of the scanned files to export, in file order.
@@ -19,7 +20,7 @@ struct ExportRequest {
     std::vector<int64_t> vecFileNumbers;
 };
 
-// ".eml", ".html", ".pdf" or ".rtf".
+// ".eml", ".html", ".pdf", ".rtf" or ".msg".
 QString ExportExtension(ExportFormat format);
-// "eml", "html", "pdf" or "rtf" as typed on a command line; nullopt for anything else.
+// "eml", "html", "pdf", "rtf" or "msg" as typed on a command line; nullopt for anything else.
 std::optional<ExportFormat> ExportFormatFromName(const QString& name);

@@ -8,7 +8,7 @@ bool LoadExportedEmail(const ScannedFileEntry& entry, int64_t index, ExportedEma
 {
     email = ExportedEmail();
     email.nNumber = index + 1;
-    if (!ReadExportEmail(entry, index, email.bytes))
+    if (!ReadExportEmail(entry, index, email.bytes, &email.fromLine))
         return false;
     QStringList immPaths;
     if (entry.bIsImm)

@@ -10,6 +10,7 @@
 struct ExportedEmail {
     int64_t nNumber = 0; // 1-based position in its mailbox file
     QByteArray bytes;
+    QByteArray fromLine; // the mbox "From " line that preceded it; "" in an .imm container
     EmailSummary summary;
     QStringList vecAttachments;
 };

@@ -5,6 +5,8 @@
 #include "export/EmailDocument.h"
 #include "export/ExportLog_p.h"
 #include "export/ExportedEmail.h"
+#include "export/MsgDocument.h"
+#include "export/PstExportRun.h"
 #include "export/SafeFileName.h"
 #include "export/UniqueFile.h"
 #include "jobs/ProcessGuard.h"
@@ -39,13 +41,7 @@ public:
                 ExportFile(m_ctx.frame.m_vecScannedFiles[number - 1]);
         }
         CloseIndex();
-        if (Stopped())
-            m_ctx.ui.OutputLine(QStringLiteral("Saving has been stopped."));
-        const QString done = QStringLiteral("%1 emails have been saved to %2.").arg(m_nWritten).arg(m_options.strFolder);
-        m_ctx.ui.OutputLine(done);
-        m_ctx.ui.ShowProgressBar(false);
-        m_ctx.app.g_bProcessRunning.Release();
-        m_ctx.ui.MessageBox(done);
+        ReportExportEnd(m_ctx, m_nWritten, m_options.strFolder);
         return m_nWritten;
     }
 
@@ -55,6 +51,7 @@ private:
     void ExportFile(const ScannedFileEntry& entry)
     {
         const QString name = FileNameFromPath(entry.strPath);
+        m_mailboxTime = QFileInfo(entry.strPath).lastModified();
         m_ctx.ui.OutputLine(QStringLiteral("Saving emails of %1.").arg(name));
         QString folder = m_options.strFolder;
         if (m_options.bHierarchy) {
@@ -85,7 +82,9 @@ private:
         ExportedEmail email;
         QByteArray content;
         const QString failed = QStringLiteral("Could not save email %1 of %2.").arg(i + 1).arg(name);
-        if (!LoadExportedEmail(entry, i, email) || !RenderEmail(m_options.eFormat, email, m_pdf, content)) {
+        // An Outlook item is written straight into its file; the other formats are rendered first.
+        const bool msg = m_options.eFormat == ExportFormat::Msg;
+        if (!LoadExportedEmail(entry, i, email) || (!msg && !RenderEmail(m_options.eFormat, email, m_pdf, content))) {
             qCWarning(lcExport) << "email" << i << "of" << entry.strPath << "could not be read or rendered";
             m_ctx.ui.OutputLine(failed);
             return;
@@ -98,7 +97,9 @@ private:
             m_ctx.ui.OutputLine(failed);
             return;
         }
-        if (file.write(content) != content.size() || !file.flush()) {
+        const bool written = msg ? WriteMsgDocument(email, m_mailboxTime, file)
+                                 : file.write(content) == content.size() && file.flush();
+        if (!written) {
             // Only the file this run created goes; a half-written email is worse than none.
             qCWarning(lcExport) << "writing" << file.fileName() << "failed:" << file.errorString();
             file.remove();
@@ -138,6 +139,7 @@ private:
     CCsvIndex m_index;
     QString m_strIndexFolder;
     QElapsedTimer m_shown;
+    QDateTime m_mailboxTime;
     int64_t m_nWritten = 0;
 };
 
@@ -165,5 +167,18 @@ std::optional<ExportRequest> OnSaveOutput(JobContext& ctx, const AskExportOption
 
 int64_t SaveOutputThread(JobContext& ctx, const ExportRequest& request, IPdfPrinter* pdf)
 {
+    if (request.options.eFormat == ExportFormat::Pst)
+        return SavePstOutput(ctx, request);
     return CExportRun(ctx, request, pdf).Run();
+}
+
+void ReportExportEnd(JobContext& ctx, int64_t written, const QString& folder)
+{
+    if (!ctx.app.g_bProcessRunning.IsRunning())
+        ctx.ui.OutputLine(QStringLiteral("Saving has been stopped."));
+    const QString done = QStringLiteral("%1 emails have been saved to %2.").arg(written).arg(folder);
+    ctx.ui.OutputLine(done);
+    ctx.ui.ShowProgressBar(false);
+    ctx.app.g_bProcessRunning.Release();
+    ctx.ui.MessageBox(done);
 }

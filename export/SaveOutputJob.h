@@ -19,3 +19,6 @@ std::optional<ExportRequest> OnSaveOutput(JobContext& ctx, const AskExportOption
 // Honours Stop between emails, reports per file and at the end, and clears the running flag. Returns the
 // number of emails written. pdf is needed for the PDF format only.
 int64_t SaveOutputThread(JobContext& ctx, const ExportRequest& request, IPdfPrinter* pdf);
+
+// The closing status lines and box of an export run, and the running flag cleared.
+void ReportExportEnd(JobContext& ctx, int64_t written, const QString& folder);

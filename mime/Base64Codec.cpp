@@ -5,18 +5,17 @@
 namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr int32_t kLineChars = 76;
-constexpr uint8_t kSkip = 0x40; // CR and LF
-constexpr uint8_t kStop = 0x80; // any other byte outside the alphabet
+constexpr uint8_t kSkip = 0x40; // any byte outside the alphabet: line breaks, blanks, stray bytes
+constexpr uint8_t kStop = 0x80; // the padding "="
 
 constexpr std::array<uint8_t, 256> MakeDecodeTable()
 {
     std::array<uint8_t, 256> table{};
     for (auto& v : table)
-        v = kStop;
+        v = kSkip;
     for (uint8_t i = 0; i < 64; ++i)
         table[static_cast<unsigned char>(kAlphabet[i])] = i;
-    table['\r'] = kSkip;
-    table['\n'] = kSkip;
+    table['='] = kStop;
     return table;
 }
 constexpr std::array<uint8_t, 256> kDecode = MakeDecodeTable();

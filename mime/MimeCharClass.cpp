@@ -22,7 +22,7 @@ const uint8_t kMimeCharClass[128] = {
     A, A, A, A, A, A, A, A,
     A, A, A, A, A, A, A, A,
     A, A, A, P|X, P|X, P|X, P, P,
-    P, A, A, A, A, A, A, A,
+    P, A|H, A|H, A|H, A|H, A|H, A|H, A,
     A, A, A, A, A, A, A, A,
     A, A, A, A, A, A, A, A,
     A, A, A, P, P, P, P, C,

@@ -90,6 +90,40 @@ std::string CMimeHeader::GetFieldParameter(const char* pszField, const char* psz
     return strValue;
 }
 
+bool CMimeHeader::FindRawParameter(const char* pszField, const char* pszParam, MimeParameterValue& value) const
+{
+    const CMimeHeaderField* pField = FindField(pszField);
+    return pField && MimeFindParameter(pField->GetRawValueString(), pszParam ? pszParam : "", value);
+}
+
+bool CMimeHeader::FindAttachmentName(MimeParameterValue& value) const
+{
+    return (FindRawParameter("Content-Disposition", "filename", value) && !value.strBytes.empty()) ||
+           (FindRawParameter("Content-Type", "name", value) && !value.strBytes.empty());
+}
+
+namespace {
+bool DispositionIs(const CMimeHeader& header, std::string_view type)
+{
+    const char* pszValue = header.GetFieldValue("Content-Disposition");
+    std::string_view value = pszValue ? pszValue : "";
+    while (!value.empty() && MimeIsWhiteSpace(static_cast<unsigned char>(value.front())))
+        value.remove_prefix(1);
+    const size_t nEnd = value.find_first_of("; \t\r\n");
+    return value.substr(0, nEnd).size() == type.size() && MimeStartsWithNoCase(value, type);
+}
+}
+
+bool CMimeHeader::HasAttachmentDisposition() const { return DispositionIs(*this, "attachment"); }
+
+bool CMimeHeader::HasInlineDisposition() const { return DispositionIs(*this, "inline"); }
+
+bool CMimeHeader::IsAttachment() const
+{
+    MimeParameterValue name;
+    return HasAttachmentDisposition() || FindAttachmentName(name);
+}
+
 MediaType CMimeHeader::GetMediaType() const
 {
     const CMimeHeaderField* pField = FindField("Content-Type");

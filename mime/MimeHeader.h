@@ -1,5 +1,6 @@
 #pragma once
 #include "mime/MimeHeaderField.h"
+#include "mime/MimeParameter.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,7 +47,14 @@ public:
     std::string GetBoundary() const { return GetFieldParameter("Content-Type", "boundary"); }
     std::string GetName() const { return GetFieldParameter("Content-Type", "name"); }
     std::string GetFilename() const { return GetFieldParameter("Content-Disposition", "filename"); }
-    bool IsAttachment() const { return !GetName().empty() || !GetFilename().empty(); }
+    // A parameter in any form it may be written in (see MimeFindParameter), read from the raw field value.
+    bool FindRawParameter(const char* pszField, const char* pszParam, MimeParameterValue& value) const;
+    // The name the sender gave the part: Content-Disposition "filename", else Content-Type "name"; false if none.
+    bool FindAttachmentName(MimeParameterValue& value) const;
+    bool HasAttachmentDisposition() const;
+    bool HasInlineDisposition() const;
+    // A part is an attachment when it is named or its disposition is "attachment".
+    bool IsAttachment() const;
 
 protected:
     void TakeFields(CMimeHeader& other) { m_listFields = std::move(other.m_listFields); }

@@ -89,6 +89,7 @@ int64_t CMimeHeaderField::Load(const char* pData, int64_t nLength)
 {
     m_strName.clear();
     m_strValue.clear();
+    m_strRawValue.clear();
     m_strCharset.clear();
     int64_t nLine = 0;
     while (nLine < nLength && MimeIsWhiteSpace(static_cast<unsigned char>(pData[nLine]))) {
@@ -122,6 +123,10 @@ int64_t CMimeHeaderField::Load(const char* pData, int64_t nLength)
     m_strValue.resize(static_cast<size_t>(pCoder->GetOutputLength()));
     m_strValue.resize(static_cast<size_t>(pCoder->GetOutput(m_strValue.data(), static_cast<int32_t>(m_strValue.size()))));
     m_strCharset = pCoder->GetCharset();
+    // Most values decode to themselves; only the others keep a copy of what was read.
+    const std::string_view raw(pData + nValue, static_cast<size_t>(nEnd - nValue));
+    if (raw != m_strValue)
+        m_strRawValue.assign(raw);
     return nEnd + 2;
 }
 

@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <string>
 
-// One header field: name as written, decoded value (folds kept), charset of its first encoded word.
+// One header field: name as written, decoded value (folds kept), charset of its first encoded word, and the
+// value as it was read (encoded words and folds untouched), which readers decode in the charsets it names.
 class CMimeHeaderField {
 public:
     const char* GetName() const { return m_strName.c_str(); }
@@ -10,8 +11,14 @@ public:
     const char* GetCharset() const { return m_strCharset.c_str(); }
     const std::string& GetNameString() const { return m_strName; }
     const std::string& GetValueString() const { return m_strValue; }
+    // The value as read; for a field built in code, the value itself.
+    const std::string& GetRawValueString() const { return m_strRawValue.empty() ? m_strValue : m_strRawValue; }
     void SetName(std::string strName) { m_strName = std::move(strName); }
-    void SetValue(std::string strValue) { m_strValue = std::move(strValue); }
+    void SetValue(std::string strValue)
+    {
+        m_strValue = std::move(strValue);
+        m_strRawValue.clear();
+    }
     void SetCharset(std::string strCharset) { m_strCharset = std::move(strCharset); }
 
     void GetValueWithoutParameters(std::string& strOut) const;
@@ -27,5 +34,6 @@ public:
 private:
     std::string m_strName;
     std::string m_strValue;
+    std::string m_strRawValue;
     std::string m_strCharset;
 };

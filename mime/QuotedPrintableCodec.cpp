@@ -108,7 +108,7 @@ int32_t CQuotedPrintableCodec::DecodeBytes(const char* pIn, int32_t nLength, cha
             break;
         const unsigned char a = in[i + 1];
         const unsigned char b = in[i + 2];
-        if (MimeIsHexDigit(a)) {
+        if (MimeIsHexDigit(a) && MimeIsHexDigit(b)) {
             pOut[o++] = static_cast<char>((Nibble(a) << 4) | Nibble(b));
             i += 3;
         } else if (a == '\r' && b == '\n') {

@@ -17,6 +17,12 @@ enum class PropType : std::uint16_t {
     Binary = 0x0102,
 };
 
+// The 32-bit tag of a property: its id in the high half, its type in the low half.
+constexpr std::uint32_t PropertyTag(std::uint16_t id, PropType type)
+{
+    return (std::uint32_t(id) << 16) | std::uint16_t(type);
+}
+
 // One MAPI property. Which member holds the value follows from the type: integer for the integer, boolean
 // and time types, text for Unicode strings, bytes for binary values.
 struct MapiProperty {
@@ -26,10 +32,37 @@ struct MapiProperty {
     std::u16string text;
     std::string bytes;
 
-    std::uint32_t Tag() const { return (std::uint32_t(id) << 16) | std::uint16_t(type); }
+    std::uint32_t Tag() const { return PropertyTag(id, type); }
 };
 
 using PropertyList = std::vector<MapiProperty>;
+
+inline MapiProperty IntegerProperty(std::uint16_t id, PropType type, std::int64_t value)
+{
+    MapiProperty p;
+    p.id = id;
+    p.type = type;
+    p.integer = value;
+    return p;
+}
+
+inline MapiProperty UnicodeProperty(std::uint16_t id, std::u16string text)
+{
+    MapiProperty p;
+    p.id = id;
+    p.type = PropType::Unicode;
+    p.text = std::move(text);
+    return p;
+}
+
+inline MapiProperty BinaryProperty(std::uint16_t id, std::string bytes)
+{
+    MapiProperty p;
+    p.id = id;
+    p.type = PropType::Binary;
+    p.bytes = std::move(bytes);
+    return p;
+}
 
 // The property with that id, or nullptr.
 inline const MapiProperty* FindProperty(const PropertyList& list, std::uint16_t id)

@@ -1,8 +1,8 @@
 #include "platform/CFile.h"
 
+#include "platform/NativePath.h"
 #include "platform/PlatformLog_p.h"
 
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,7 +15,7 @@ CFile::~CFile() { Close(); }
 bool CFile::Open(const QString& path)
 {
     Close();
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = NativePath(path);
     int fd;
     // Without O_NONBLOCK, opening a named pipe would wait for a writer forever.
     do {

@@ -1,9 +1,12 @@
 #include "platform/TextCodec.h"
 
+#include <QHash>
 #include <QtEndian>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -89,6 +92,46 @@ QByteArray Run(iconv_t cd, const char* data, qsizetype size, qsizetype guess, On
         sink.Grow();
     }
     return sink.Take();
+}
+
+// Names mail programs write that iconv spells differently; GB2312 mail is read as its superset GBK.
+QByteArray IconvCharsetName(QByteArrayView charset)
+{
+    static const QHash<QByteArray, QByteArray> aliases = {
+        {"ks_c_5601-1987", "CP949"}, {"ks_c_5601", "CP949"}, {"x-sjis", "SHIFT_JIS"}, {"x-euc-jp", "EUC-JP"},
+        {"iso-8859-8-i", "ISO-8859-8"}, {"iso-8859-6-i", "ISO-8859-6"}, {"unicode-1-1-utf-7", "UTF-7"},
+        {"gb2312", "GBK"}, {"x-gbk", "GBK"}, {"x-mac-roman", "MACINTOSH"}, {"macintosh", "MACINTOSH"},
+    };
+    const QByteArray lower = charset.toByteArray().toLower();
+    return aliases.value(lower, lower);
+}
+
+// One descriptor per charset and thread: opening one costs about as much as converting a header line.
+// Names iconv refuses are remembered too. Mail names few charsets, so a short list searched without
+// allocating beats a hash; a hostile mail naming endless charsets stops filling it.
+std::shared_ptr<const Iconv> DescriptorFor(const char* to, QByteArrayView charset)
+{
+    constexpr size_t kMaxCached = 64;
+    struct Entry {
+        const char* to;
+        QByteArray charset;
+        std::shared_ptr<const Iconv> cd;
+    };
+    thread_local std::vector<Entry> cache;
+    for (const Entry& entry : cache) {
+        if (entry.to == to && entry.charset == charset)
+            return entry.cd;
+    }
+    auto cd = std::make_shared<const Iconv>(to, IconvCharsetName(charset).constData());
+    if (cache.size() < kMaxCached)
+        cache.push_back({to, charset.toByteArray(), cd});
+    return cd;
+}
+
+// Suffixes such as "//IGNORE" would change iconv's behaviour, and a NUL would cut the name short.
+bool IsPlainCharsetName(QByteArrayView charset)
+{
+    return !charset.isEmpty() && charset.size() <= 64 && !charset.contains('/') && !charset.contains('\0');
 }
 
 bool IsUndefinedAnsiByte(unsigned value)
@@ -204,18 +247,35 @@ QString Utf8ToWide(const char* data, qsizetype size)
 bool ConvertToUtf8(const QByteArray& bytes, const QByteArray& charset, QByteArray& out)
 {
     out.clear();
-    // Suffixes such as "//IGNORE" would change iconv's behaviour, and a NUL would cut the name short.
-    if (charset.isEmpty() || charset.contains('/') || charset.contains('\0'))
+    if (!IsPlainCharsetName(charset))
         return false;
-    // Charsets vary from mail to mail; one open per conversion is small next to a body's conversion.
-    const Iconv cd("UTF-8", charset.constData());
-    if (!cd.IsValid())
+    const auto cd = DescriptorFor("UTF-8", charset);
+    if (!cd->IsValid())
         return false;
-    out = Run(cd.Get(), bytes.constData(), bytes.size(), bytes.size() + bytes.size() / 2,
+    out = Run(cd->Get(), bytes.constData(), bytes.size(), bytes.size() + bytes.size() / 2,
         [](char*& in, size_t& inLeft, Sink& sink) {
             sink.Append(kUtf8Replacement, 3);
             ++in;
             --inLeft;
         });
     return true;
+}
+
+bool CharsetToWide(QByteArrayView bytes, QByteArrayView charset, QString& text)
+{
+    text.clear();
+    if (!IsPlainCharsetName(charset))
+        return false;
+    const auto cd = DescriptorFor(kWideCharset, charset);
+    if (!cd->IsValid())
+        return false;
+    bool valid = true;
+    const QByteArray wide = Run(cd->Get(), bytes.data(), bytes.size(), bytes.size() * 2,
+        [&valid](char*&, size_t& inLeft, Sink&) {
+            valid = false;
+            inLeft = 0;
+        });
+    if (valid)
+        text = QString(reinterpret_cast<const QChar*>(wide.constData()), wide.size() / 2);
+    return valid;
 }

@@ -1,5 +1,7 @@
 #include "scan/ScannedFiles.h"
 
+#include "platform/NativePath.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -9,7 +11,7 @@ constexpr int kFolderImage = 0;
 QString FileNameFromPath(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
-    return slash < 0 ? QString() : path.mid(slash + 1);
+    return slash < 0 ? QString() : ReadablePath(path.mid(slash + 1));
 }
 
 uint64_t MessageCount(const MessageOffsetTable& offsets)

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// The text after the last "/" of path; "" when there is none.
+// The text after the last "/" of path, readable (see ReadablePath); "" when there is none.
 QString FileNameFromPath(const QString& path);
 
 // Messages in a table: entries - 1, or 0 for an empty table.

@@ -1,5 +1,8 @@
-// Decodes arbitrary header text, then encodes the result again with the recorded charset and letter.
+// Decodes arbitrary header text, then encodes the result again with the recorded charset and letter; splits
+// the same text into runs of encoded words and reads it as a parameter list.
+#include "mime/EncodedText.h"
 #include "mime/EncodedWordCodec.h"
+#include "mime/MimeParameter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,5 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     encoder.SetInput(decoded.data(), static_cast<int32_t>(decoded.size()), true);
     std::vector<char> encoded(static_cast<size_t>(encoder.GetOutputLength()));
     encoder.GetOutput(encoded.data(), static_cast<int32_t>(encoded.size()));
+
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    MimeSplitEncodedWords(text);
+    MimeParameterValue value;
+    MimeFindParameter(text, "filename", value);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "tests/cli/CliRun.h"
 #include "tests/support/TempFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -64,6 +65,17 @@ TEST(OrlandaCli, SnapshotSaveAndLoadRoundTripAndADamagedFileFails)
     EXPECT_TRUE(damaged.err.endsWith("orlanda-cli: cut.ORLANDASNAP is damaged\n"));
 
     EXPECT_EQ(RunCli({"snapshot", "load", "absent"}, files.Folder()).status, 1);
+}
+
+TEST(OrlandaCli, ExportMsgWritesOneOutlookItemPerEmail)
+{
+    TempFiles files;
+    files.WriteFile("inbox", "From a\nSubject: one\n\nx\nFrom b\nSubject: two\n\ny\n");
+    QDir().mkpath(files.Path("out"));
+    const CliRun run = RunCli({"export", "--format", "msg", "--out", "out", "inbox"}, files.Folder());
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(QDir(files.Path("out")).entryList({"*.msg"}, QDir::Files),
+        QStringList({"00001 one.msg", "00002 two.msg"}));
 }
 
 TEST(OrlandaCli, UsageErrorsExitWithTwo)

@@ -4,7 +4,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +54,38 @@ TEST(OrlandaCli, PreviewCopiesThePreviewFileAndPrintsItsTexts)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("From a@x Mon Jan  1 10:00:00 2024\r\nSubject: two\r\nContent-Type: text/html;"));
     EXPECT_EQ(RunCli({QStringLiteral("preview"), mailbox, QStringLiteral("2"), QStringLiteral("--out"), out}).status, 2);
+}
+
+// The shell hands the bytes of a Latin-1 file name to the program as they are.
+CliResult RunCliInShell(const QString& folder, const QString& script)
+{
+    QProcess cli;
+    cli.setWorkingDirectory(folder);
+    cli.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral(ORLANDA_CLI)});
+    EXPECT_TRUE(cli.waitForFinished(60000));
+    return {cli.exitCode(), cli.readAllStandardOutput().split('\n')};
+}
+
+TEST(OrlandaCli, MailboxNamedInLatin1OpensListsAndSurvivesASnapshot)
+{
+    TempFiles files;
+    const QString folder = files.Path(QString());
+    const QString name = QStringLiteral("\"$(printf 'Gr\\374\\337e.mbox')\"");
+    const QByteArray native = QFile::encodeName(folder) + "/Gr\xFC\xDF" "e.mbox";
+    const int fd = ::open(native.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, kMailbox.constData(), size_t(kMailbox.size())), kMailbox.size());
+    ::close(fd);
+    const CliResult listed = RunCliInShell(folder, QStringLiteral("exec \"$0\" list ") + name);
+    ASSERT_EQ(listed.status, 0);
+    const QJsonObject row = QJsonDocument::fromJson(listed.lines[0]).object();
+    EXPECT_EQ(row.value(QStringLiteral("name")).toString(), QStringLiteral(u"Gr\uFFFD\uFFFDe.mbox"));
+    EXPECT_EQ(row.value(QStringLiteral("to")).toString(), QStringLiteral("t@x"));
+
+    ASSERT_EQ(RunCliInShell(folder, QStringLiteral("exec \"$0\" snapshot save s.snap ") + name).status, 0);
+    const CliResult loaded = RunCliInShell(folder, QStringLiteral("exec \"$0\" list --snapshot s.snap 1"));
+    ASSERT_EQ(loaded.status, 0);
+    EXPECT_EQ(loaded.lines[0], listed.lines[0]);
 }
 
 } // namespace

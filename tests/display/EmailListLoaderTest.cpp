@@ -156,7 +156,7 @@ TEST(EmailListLoader, ImmEmailsTakeRawLinesAndMarkerAttachments)
     EXPECT_TRUE(f.frame.m_pCurScanner.load()->m_vecImmAttachments.isEmpty());
 }
 
-TEST(EmailListLoader, MarksAttachmentsOnlyFromNamedParts)
+TEST(EmailListLoader, MarksAttachmentsFromNamesAndDisposition)
 {
     DisplayFixture f;
     const QString multipart = QStringLiteral(
@@ -175,7 +175,27 @@ TEST(EmailListLoader, MarksAttachmentsOnlyFromNamedParts)
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_TRUE(rows[0].bHasAttachment);
     EXPECT_TRUE(rows[1].bHasAttachment);
-    EXPECT_FALSE(rows[2].bHasAttachment);
+    EXPECT_TRUE(rows[2].bHasAttachment);
+}
+
+// Several exporters end the separator line with LF and the email with CR LF; some emails end their header
+// lines with LF and a body line with CR LF.
+TEST(EmailListLoader, ReadsTheFirstHeaderWhateverTheMixOfLineEnds)
+{
+    DisplayFixture f;
+    const QByteArray email = "To: Ann <ann@x>\r\nFrom: Bob <bob@x>\r\nSubject: Hi\r\n\r\nbody\r\n";
+    const QByteArray separator = "From a@x Mon Jan  1 10:00:00 2024\n";
+    f.AddMailbox(QStringLiteral("mixed.mbox"), separator + email + "\r\n" + separator + email + "\r\n" + separator
+                                                  + "To: Ann <ann@x>\nFrom: Bob <bob@x>\n\nbody\r\n");
+    f.ListFolder();
+    const std::vector<EmailRow> rows = f.ui.Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    for (const EmailRow& row : rows) {
+        EXPECT_EQ(row.strTo, QStringLiteral("Ann <ann@x>"));
+        EXPECT_EQ(row.strFrom, QStringLiteral("Bob <bob@x>"));
+    }
+    f.Preview(1);
+    EXPECT_TRUE(f.ui.Calls().contains(QStringLiteral("SetPreviewHeaders Hi|Bob <bob@x>|Ann <ann@x>|")));
 }
 
 TEST(EmailListLoader, FoldedHeadersKeepTheirLineBreak)

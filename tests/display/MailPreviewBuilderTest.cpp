@@ -58,7 +58,7 @@ TEST(MailPreviewBuilder, IndexOutsideTheTableLeavesTheBlankPage)
     EXPECT_TRUE(f.frame.m_strPreviewFile.endsWith(QStringLiteral(".html")));
 }
 
-TEST(MailPreviewBuilder, ListsNamedNonTextPartsAndLeavesTextEmailsUnchanged)
+TEST(MailPreviewBuilder, ListsNamedPartsAndLeavesTheEmailUnchanged)
 {
     DisplayFixture f;
     const QByteArray email = kSeparator + "\r\nSubject: Parts\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n"
@@ -68,7 +68,7 @@ TEST(MailPreviewBuilder, ListsNamedNonTextPartsAndLeavesTextEmailsUnchanged)
     f.AddMailbox(QStringLiteral("in.mbox"), email);
     EXPECT_EQ(f.Preview(0), email);
     EXPECT_EQ(f.ui.CallsStartingWith(QStringLiteral("AppendAttachmentRows")),
-        QStringList{QStringLiteral("AppendAttachmentRows a.pdf|b.doc")});
+        QStringList{QStringLiteral("AppendAttachmentRows notes.txt|a.pdf|b.doc")});
 }
 
 TEST(MailPreviewBuilder, ForcesHtmlWhenNoTextTypeIsNamed)
@@ -78,9 +78,11 @@ TEST(MailPreviewBuilder, ForcesHtmlWhenNoTextTypeIsNamed)
     const QByteArray body = "\r\n\r\n--b\r\nContent-Type: application/pdf\r\nContent-Disposition: attachment; "
                             "filename=r.pdf\r\n\r\nx\r\n--b\r\nContent-Type: image/png; name=p.png\r\n\r\ny\r\n--b--\r\n";
     f.AddMailbox(QStringLiteral("in.mbox"), head + "Content-Type: multipart/mixed; boundary=b" + body);
-    // The message's own line is replaced and ends in LF alone; so the parts are no longer split and no row shows.
+    // The message's own line is replaced and ends in LF alone; so the parts are no longer split, and the
+    // first part's fields read as the message's own: it is named, so its name is the one row.
     EXPECT_EQ(f.Preview(0), head + kHtmlLine + body.mid(1));
-    EXPECT_TRUE(f.ui.CallsStartingWith(QStringLiteral("AppendAttachmentRows")).isEmpty());
+    EXPECT_EQ(f.ui.CallsStartingWith(QStringLiteral("AppendAttachmentRows")),
+        QStringList{QStringLiteral("AppendAttachmentRows r.pdf")});
 }
 
 TEST(MailPreviewBuilder, ImmEmailsKeepTheirBytesAndListMarkerFiles)

@@ -29,6 +29,32 @@ TEST(PreviewRenderer, ShowsTheHtmlAlternativeWithAUtf8Charset)
     EXPECT_FALSE(Contains(renderer.PageHtml(), "plain words"));
 }
 
+TEST(PreviewRenderer, EmptyHtmlAlternativeGivesWayToThePlainText)
+{
+    for (const QByteArray& html : {QByteArray(""), QByteArray(" \n\t\n")}) {
+        const PreviewRenderer renderer(Crlf("From: a@x\nMIME-Version: 1.0\nContent-Type: multipart/alternative; boundary=b\n\n"
+                                            "--b\nContent-Type: text/plain\n\nplain words\n"
+                                            "--b\nContent-Type: text/html\n\n" + html + "\n--b--\n"));
+        EXPECT_TRUE(Contains(renderer.PageHtml(), "plain words")) << renderer.PageHtml().toStdString();
+    }
+}
+
+TEST(PreviewRenderer, MixedShowsEveryInlineTextPartInOrder)
+{
+    const PreviewRenderer renderer(Crlf("From: a@x\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=m\n\n"
+                                        "--m\nContent-Type: multipart/alternative; boundary=b\n\n"
+                                        "--b\nContent-Type: text/plain\n\nplain words\n"
+                                        "--b\nContent-Type: text/html\n\n<p>html words</p>\n--b--\n"
+                                        "--m\nContent-Type: text/plain\n\nfooter words\n"
+                                        "--m\nContent-Type: text/plain\nContent-Disposition: attachment; filename=a.txt\n\nfile words\n"
+                                        "--m--\n"));
+    const QByteArray& page = renderer.PageHtml();
+    EXPECT_FALSE(Contains(page, "plain words"));
+    EXPECT_FALSE(Contains(page, "file words"));
+    EXPECT_LT(page.indexOf("html words"), page.indexOf("footer words"));
+    EXPECT_GE(page.indexOf("html words"), 0);
+}
+
 TEST(PreviewRenderer, HtmlAttachmentIsNotThePage)
 {
     const PreviewRenderer renderer(Alternative("text/plain", "text/html\nContent-Disposition: attachment"));
@@ -54,6 +80,15 @@ TEST(PreviewRenderer, ConvertsEachPartFromItsCharsetToUtf8)
         // Without a charset iconv knows: UTF-8 when the bytes are valid UTF-8, else Windows-1252.
         {"Content-Type: text/plain", "caf\xC3\xA9", "caf\xC3\xA9"},
         {"Content-Type: text/plain; charset=x-unheard-of", "\x80 caf\xE9", "\xE2\x82\xAC caf\xC3\xA9"},
+        // A page that names its charset only in its own markup.
+        {"Content-Type: text/html", "<meta charset=\"Shift_JIS\"><p>\x93\xFA\x96\x7B\x8C\xEA</p>",
+            "<p>\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E</p>"},
+        {"Content-Type: text/html", "<META HTTP-EQUIV=Content-Type CONTENT='text/html; charset=koi8-r'>\xF0",
+            "\xD0\x9F"},
+        // Lower-case hex in quoted-printable; base64 with blanks and stray bytes between its characters.
+        {"Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable", "=c2=a2 =E2=82=ac",
+            "\xC2\xA2 \xE2\x82\xAC"},
+        {"Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64", "5pel 5p\x01ys\n", "\xE6\x97\xA5\xE6\x9C\xAC"},
     };
     for (const Case& c : cases) {
         const PreviewRenderer renderer(Crlf("From: a@x\nMIME-Version: 1.0\n" + c.headers + "\n\n" + c.body + "\n"));

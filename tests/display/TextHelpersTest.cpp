@@ -1,4 +1,5 @@
 #include "display/AttachmentNames.h"
+#include "display/EmailSummary.h"
 #include "display/HeaderText.h"
 #include "display/ImmMarkers.h"
 #include "display/LineEnds.h"
@@ -74,13 +75,35 @@ TEST(FindRawHeaderLine, ReturnsTheFirstNonEmptyRawValue)
     EXPECT_EQ(FindRawHeaderLine("body\nTo: b", "To"), QStringLiteral(" b"));
 }
 
-TEST(AttachmentRows, SplitNamesAndStripImmPaths)
+TEST(AttachmentRows, StripImmPaths)
 {
-    EXPECT_EQ(AttachmentRowsFromNames(QString()), QStringList());
-    EXPECT_EQ(AttachmentRowsFromNames(QStringLiteral("a.pdf,,b,c.doc")),
-        (QStringList{QStringLiteral("a.pdf"), QString(), QStringLiteral("b"), QStringLiteral("c.doc")}));
     EXPECT_EQ(ImmAttachmentRow(QStringLiteral("--C:\\Mail\\Attachments\\r-1.pdf")), QStringLiteral("r-1.pdf"));
     EXPECT_EQ(ImmAttachmentRow(QStringLiteral("plain.txt")), QStringLiteral("plain.txt"));
+}
+
+// Every form a sender names an attachment in; the inline body is no attachment, a text file sent as one is.
+TEST(AttachmentNamesOf, ReadsEveryNameFormAndAgreesWithTheMark)
+{
+    const QByteArray email = "Content-Type: multipart/mixed; boundary=b\r\n\r\n"
+        "--b\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Disposition: inline\r\n\r\nhello\r\n"
+        "--b\r\nContent-Type: application/pdf\r\nContent-Disposition: attachment; filename=\"report.pdf\"\r\n\r\nx\r\n"
+        "--b\r\nContent-Type: application/pdf; name=\"scan, page 1.pdf\"\r\n\r\nx\r\n"
+        "--b\r\nContent-Type: text/plain\r\nContent-Disposition: attachment;\r\n"
+        " filename*=UTF-8''na%C3%AFve%20r%c3%a9sum%C3%A9.txt\r\n\r\nx\r\n"
+        "--b\r\nContent-Type: application/msword\r\nContent-Disposition: attachment;\r\n"
+        " filename*0*=ISO-8859-1''Gr%FC; filename*1*=%DFe;\r\n filename*2=\".doc\"\r\n\r\nx\r\n"
+        "--b\r\nContent-Type: text/plain\r\nContent-Disposition: attachment; filename*=koi8-r'ru'%F0%D2%C9%D7%C5%D4.txt\r\n\r\nx\r\n"
+        "--b\r\nContent-Type: application/pdf; name=\"=?utf-8?B?5pel5pys6KqeLnBkZg==?=\"\r\n\r\nx\r\n"
+        "--b\r\nContent-Type: text/csv\r\nContent-Disposition: attachment\r\n\r\nx\r\n"
+        "--b--\r\n";
+    EXPECT_EQ(AttachmentNamesOf(email),
+        (QStringList{QStringLiteral("report.pdf"), QStringLiteral("scan, page 1.pdf"), QStringLiteral(u"naïve résumé.txt"),
+            QStringLiteral(u"Grüße.doc"), QStringLiteral(u"Привет.txt"), QStringLiteral(u"日本語.pdf"), QString()}));
+
+    QByteArray onlyFilename = "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n\r\nbody\r\n"
+                              "--b\r\nContent-Type: text/plain\r\nContent-Disposition: attachment; filename=a.txt\r\n\r\nx\r\n--b--\r\n";
+    EXPECT_TRUE(ReadEmailSummary(onlyFilename, false, {}).bHasAttachment);
+    EXPECT_EQ(AttachmentNamesOf(onlyFilename), QStringList{QStringLiteral("a.txt")});
 }
 
 } // namespace

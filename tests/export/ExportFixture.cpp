@@ -23,10 +23,10 @@ void ExportFixture::AddMailbox(const QString& name, const QByteArray& bytes)
     ui.TreeSetCheck(folderItem, true);
 }
 
-int64_t ExportFixture::Save(ExportFormat format, bool hierarchy)
+int64_t ExportFixture::Save(ExportFormat format, bool hierarchy, bool singlePst)
 {
     const std::optional<ExportRequest> request = OnSaveOutput(ctx, [&] {
-        return std::optional<ExportOptions>(ExportOptions{format, outFolder, hierarchy});
+        return std::optional<ExportOptions>(ExportOptions{format, outFolder, hierarchy, singlePst});
     });
     EXPECT_TRUE(request.has_value());
     return request ? SaveOutputThread(ctx, *request, nullptr) : -1;

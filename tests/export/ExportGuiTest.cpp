@@ -20,6 +20,7 @@ class ExportGuiTest : public QObject {
     Q_OBJECT
 private slots:
     void DialogShowsTheTemplateControls();
+    void PstChoiceEnablesItsLayouts();
     void OkRefusesAFolderThatCannotTakeTheExport();
     void PdfExportHoldsTheSubjectAsText();
 };
@@ -29,12 +30,14 @@ void ExportGuiTest::DialogShowsTheTemplateControls()
     CScriptedPrompts prompts;
     CSaveOutputDlg dialog(prompts);
     QCOMPARE(dialog.size(), CDialogUnits(dialog.font()).Size(355, 184));
-    for (const int id : {1027, 1025, 1023, 1021, 1001})
+    for (const int id : {1023, 1021, 1001})
         QVERIFY2(dialog.Control(id) && !dialog.Control(id)->isEnabled(), qPrintable(QString::number(id)));
-    for (const int id : {1024, 1028, 1029, CSaveOutputDlg::kPdfOptionId, 1051, 1013, 1000, 1, 2})
+    for (const int id : {1027, 1024, 1025, 1028, 1029, CSaveOutputDlg::kPdfOptionId, 1051, 1013, 1000, 1, 2})
         QVERIFY2(dialog.Control(id) && dialog.Control(id)->isEnabled(), qPrintable(QString::number(id)));
     QVERIFY(static_cast<QAbstractButton*>(dialog.Control(1024))->isChecked());
     QCOMPARE(static_cast<QAbstractButton*>(dialog.Control(1028))->text(), QStringLiteral("Save as RTF"));
+    static_cast<QAbstractButton*>(dialog.Control(1025))->click();
+    QCOMPARE(dialog.Options().eFormat, ExportFormat::Msg);
 
     if (const QString folder = qEnvironmentVariable("ORLANDA_SCREENSHOTS"); !folder.isEmpty()) {
         QDir().mkpath(folder);
@@ -42,6 +45,29 @@ void ExportGuiTest::DialogShowsTheTemplateControls()
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(dialog.grab().save(folder + QStringLiteral("/save-output-dialog.png")));
     }
+}
+
+void ExportGuiTest::PstChoiceEnablesItsLayouts()
+{
+    CScriptedPrompts prompts;
+    CSaveOutputDlg dialog(prompts);
+    static_cast<QAbstractButton*>(dialog.Control(1027))->click();
+    QVERIFY(dialog.Control(1023)->isEnabled() && dialog.Control(1021)->isEnabled());
+    QVERIFY(static_cast<QAbstractButton*>(dialog.Control(1023))->isChecked());
+    QVERIFY(!dialog.Control(1001)->isEnabled());
+    QVERIFY(dialog.Control(1001)->toolTip().contains(QStringLiteral("no Microsoft Outlook")));
+    QCOMPARE(dialog.Options().eFormat, ExportFormat::Pst);
+    QVERIFY(!dialog.Options().bSinglePst);
+    static_cast<QAbstractButton*>(dialog.Control(1021))->click();
+    QVERIFY(dialog.Options().bSinglePst);
+
+    if (const QString folder = qEnvironmentVariable("ORLANDA_SCREENSHOTS"); !folder.isEmpty()) {
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.grab().save(folder + QStringLiteral("/save-output-dialog-pst.png")));
+    }
+    static_cast<QAbstractButton*>(dialog.Control(1024))->click();
+    QVERIFY(!dialog.Control(1023)->isEnabled() && !dialog.Control(1021)->isEnabled());
 }
 
 void ExportGuiTest::OkRefusesAFolderThatCannotTakeTheExport()

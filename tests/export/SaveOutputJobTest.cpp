@@ -3,6 +3,7 @@
 #include "tests/export/ExportFixture.h"
 
 #include <QDir>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,6 +111,28 @@ TEST(SaveOutput, AnEmailThatCannotBeWrittenIsReportedAndTheExportGoesOn)
     EXPECT_TRUE(lines.contains(QStringLiteral("Could not save email 2 of box.mbox.")));
     EXPECT_EQ(fixture.Files(), QStringList({QStringLiteral("index.csv")}));
     EXPECT_FALSE(fixture.app.g_bProcessRunning.IsRunning());
+}
+
+TEST(SaveOutput, MsgFilesAreOutlookItemsNamedLikeEmlAndNeverOverwritten)
+{
+    ExportFixture fixture;
+    fixture.AddMailbox(QStringLiteral("box.mbox"),
+        Mbox({Email("dated"), "From: ann@example.com\nSubject: undated\n\nbody\n"}, "\n"));
+    EXPECT_EQ(fixture.Save(ExportFormat::Msg), 2);
+    EXPECT_EQ(fixture.Save(ExportFormat::Msg), 2);
+    const QStringList names = {QStringLiteral("00001 2024-01-02 dated (2).msg"), QStringLiteral("00001 2024-01-02 dated.msg"),
+        QStringLiteral("00002 undated (2).msg"), QStringLiteral("00002 undated.msg")};
+    EXPECT_EQ(fixture.Files().filter(QStringLiteral(".msg")), names);
+    for (const QString& name : names)
+        EXPECT_TRUE(fixture.Read(name).startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"))) << name.toStdString();
+
+    // Without a Date header the "From " line's date is the time sent, as an independent reader sees it.
+    QProcess convert;
+    convert.setWorkingDirectory(fixture.outFolder);
+    convert.start(QStringLiteral("msgconvert"), {QStringLiteral("00002 undated.msg")});
+    ASSERT_TRUE(convert.waitForFinished(60000));
+    EXPECT_TRUE(fixture.Read(QStringLiteral("00002 undated.eml")).contains("Date: Mon, 01 Jan 2024 00:00:00 +0000"))
+        << fixture.Read(QStringLiteral("00002 undated.eml")).toStdString();
 }
 
 TEST(SaveOutput, FolderCheck)

@@ -78,7 +78,7 @@ TEST(QuotedPrintableCodec, EncodedLinesStayWithin76AndDecodeBack)
 TEST(QuotedPrintableCodec, DecodesMalformedEscapesByFixedRules)
 {
     struct Case { std::string in, out; } cases[] = {
-        {"=41", "A"}, {"=4a", "J"}, {"=3d", "="}, {"=a1", "a1"}, {"ab=\r\ncd", "abcd"},
+        {"=41", "A"}, {"=4a", "J"}, {"=3d", "="}, {"=a1", "\xA1"}, {"=c2=A2", "\xC2\xA2"}, {"=4G", "4G"}, {"ab=\r\ncd", "abcd"},
         {"abc=4", "abc"}, {"abc=", "abc"}, {"=\nx", "\nx"}, {"=G1", "G1"}, {"a_b", "a_b"},
     };
     for (const auto& c : cases) {
@@ -126,11 +126,11 @@ TEST(Base64Codec, EncodesWithAndWithoutLineBreaks)
     }
 }
 
-TEST(Base64Codec, DecodesUntilFirstByteOutsideAlphabet)
+TEST(Base64Codec, SkipsBytesOutsideAlphabetAndStopsAtPadding)
 {
     struct Case { std::string in, out; } cases[] = {
-        {"YWJj", "abc"}, {"YW\r\nJj", "abc"}, {"YW Jj", "a"}, {"YQ==", "a"}, {"YWI=", "ab"},
-        {"YWJjZA", "abcd"}, {"Y", ""}, {"YWJj\tZGVm", "abc"}, {"", ""},
+        {"YWJj", "abc"}, {"YW\r\nJj", "abc"}, {"YW Jj", "abc"}, {"YQ==", "a"}, {"YWI=", "ab"},
+        {"YWJjZA", "abcd"}, {"Y", ""}, {"YWJj\tZGVm", "abcdef"}, {"Y\x01W*J\xFFj", "abc"}, {"YQ==YWJj", "a"}, {"", ""},
     };
     for (const auto& c : cases) {
         CBase64Codec codec;

@@ -143,9 +143,12 @@ TEST(MimeHeader, AttachmentTest)
 {
     struct Case { const char* field; const char* value; bool attachment; } cases[] = {
         {"Content-Disposition", "attachment; filename=a.pdf", true},
-        {"Content-Disposition", "attachment", false},
+        {"Content-Disposition", "attachment", true},
+        {"Content-Disposition", "inline", false},
+        {"Content-Disposition", "inline; filename*0=a; filename*1=.pdf", true},
         {"Content-Type", "application/pdf; name=\"a.pdf\"", true},
-        {"Content-Type", "text/plain; foo; name=x", false},
+        {"Content-Type", "text/plain; foo; name=x", true},
+        {"Content-Type", "text/plain; filename=x; names=y; name=\"\"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HeaderWith(c.field, c.value).IsAttachment(), c.attachment) << c.value;
@@ -182,4 +185,24 @@ TEST(MimeHeader, EncodedFieldRoundTrips)
     ASSERT_EQ(LoadInto(back, out), static_cast<int64_t>(out.size()));
     EXPECT_STREQ(back.GetFieldValue("Subject"), "caf\xE9 au lait");
     EXPECT_STREQ(back.FindField("Subject")->GetCharset(), "ISO-8859-1");
+}
+
+TEST(MimeFindParameter, JoinsRfc2231SectionsInOrderAndUnquotes)
+{
+    struct Case { const char* raw; const char* bytes; const char* charset; bool found; } cases[] = {
+        {"attachment; filename=\"a \\\"b\\\"; c.txt\"", "a \"b\"; c.txt", "", true},
+        {"attachment; FileName*=utf-8'en'%e2%82%AC%zz.txt", "\xE2\x82\xAC%zz.txt", "utf-8", true},
+        // Sections arrive in any order; a missing one ends the name, a repeated one is ignored.
+        {"x; filename*1=\"b\"; filename*0*=iso-8859-1''%E9; filename*3=d; filename*1=z", "\xE9" "b", "iso-8859-1", true},
+        {"x; filename*0=\"a\r\n b\"", "a b", "", true},
+        {"x; filename*=''plain", "plain", "", true},
+        {"x; filenames=a; filename*x=b", "", "", false},
+        {"x; filename=\"unterminated", "unterminated", "", true},
+    };
+    for (const auto& c : cases) {
+        MimeParameterValue value;
+        EXPECT_EQ(MimeFindParameter(c.raw, "filename", value), c.found) << c.raw;
+        EXPECT_EQ(value.strBytes, c.bytes) << c.raw;
+        EXPECT_EQ(value.strCharset, c.charset) << c.raw;
+    }
 }

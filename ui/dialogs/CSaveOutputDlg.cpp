@@ -21,8 +21,10 @@ struct FormatOption {
     ExportFormat format;
 };
 
-constexpr std::array<FormatOption, 4> kFormatOptions{{
+constexpr std::array<FormatOption, 6> kFormatOptions{{
+    {1027, ExportFormat::Pst},
     {1024, ExportFormat::Eml},
+    {1025, ExportFormat::Msg},
     {1029, ExportFormat::Html},
     {1028, ExportFormat::Rtf},
     {CSaveOutputDlg::kPdfOptionId, ExportFormat::Pdf},
@@ -42,17 +44,24 @@ CSaveOutputDlg::CSaveOutputDlg(IUserPrompts& prompts, QWidget* parent) : QDialog
     formats->setGeometry(units.Rect(7, 7, 341, 86));
     auto* pstOptions = new QButtonGroup(this);
     pstOptions->addButton(AddOption(1023, QStringLiteral("Create separate pst file per MBOX file"),
-                                    units.Rect(27, 33, 170, 10), false));
+                                    units.Rect(27, 33, 170, 10), false), 1023);
     pstOptions->addButton(AddOption(1021, QStringLiteral("Create single pst file for selected MBOX files"),
-                                    units.Rect(27, 45, 200, 10), false));
+                                    units.Rect(27, 45, 200, 10), false), 1021);
+    pstOptions->button(1023)->setChecked(true);
     auto* attach = new QCheckBox(QStringLiteral("Attach PST file to MS Outlook"), this);
     attach->setObjectName(ControlName(1001));
     attach->setGeometry(units.Rect(27, 57, 170, 10));
     attach->setEnabled(false);
+    attach->setToolTip(QStringLiteral("There is no Microsoft Outlook on this system to attach the PST file to."));
     auto* group = new QButtonGroup(this);
-    group->addButton(AddOption(1027, QStringLiteral("Save as PST"), units.Rect(15, 20, 150, 10), false), 1027);
+    QAbstractButton* pst = AddOption(1027, QStringLiteral("Save as PST"), units.Rect(15, 20, 150, 10), true);
+    group->addButton(pst, 1027);
+    connect(pst, &QAbstractButton::toggled, this, [pstOptions](bool on) {
+        for (QAbstractButton* option : pstOptions->buttons())
+            option->setEnabled(on);
+    });
     for (const auto& [id, text, y, enabled] : {std::tuple{1024, "Save as EML", 20, true},
-             std::tuple{1025, "Save as MSG", 32, false}, std::tuple{1028, "Save as RTF", 44, true},
+             std::tuple{1025, "Save as MSG", 32, true}, std::tuple{1028, "Save as RTF", 44, true},
              std::tuple{1029, "Save as HTML", 56, true}, std::tuple{kPdfOptionId, "Save as PDF", 68, true}})
         group->addButton(AddOption(id, QString::fromLatin1(text), units.Rect(230, y, 100, 10), enabled), id);
     group->button(1024)->setChecked(true);
@@ -98,6 +107,7 @@ ExportOptions CSaveOutputDlg::Options() const
     }
     options.strFolder = QDir::cleanPath(m_pPath->text().trimmed());
     options.bHierarchy = m_pHierarchy->isChecked();
+    options.bSinglePst = static_cast<QAbstractButton*>(Control(1021))->isChecked();
     return options;
 }
 

@@ -10,7 +10,7 @@ class QCheckBox;
 class QLineEdit;
 
 // The "Save output" dialog: the format, the folder to save in and whether each mailbox file gets a folder.
-// The PST and MSG choices are shown but disabled.
+// PST comes with its two layouts (a file per mailbox file, or one for all).
 class CSaveOutputDlg : public QDialog {
     Q_OBJECT
 public:

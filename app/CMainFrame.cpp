@@ -564,7 +564,7 @@ void CMainFrame::CloseSequence()
     if (const QString page = HowItWorksPageUrl(); !page.isEmpty())
         m_pPrompts->OpenUrl(page);
     DiscardScannedFiles(m_members);
-    RemoveTempFolder(m_app.m_members.m_strTempPath);
+    RemoveTempFolders();
     OutputLine(QStringLiteral("Application has been closed."));
     m_pPrompts->MessageBox(QStringLiteral("Log file path is : ") + m_app.m_strLogPath);
     m_exitProcess(255);

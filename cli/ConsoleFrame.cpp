@@ -12,13 +12,8 @@ ConsoleFrame::ConsoleFrame() : m_terminal(::isatty(STDERR_FILENO) == 1) {}
 
 HTreeItem ConsoleFrame::FolderItem(size_t index) const
 {
-    return ReadTree([index](const MailboxTreeModel& tree) {
-        const std::vector<HTreeItem> files = tree.Children(kNoTreeItem);
-        if (index >= files.size())
-            return kNoTreeItem;
-        const std::vector<HTreeItem> folders = tree.Children(files[index]);
-        return folders.empty() ? kNoTreeItem : folders.front();
-    });
+    // By row, not by a copy of the children: printing a scan of n files stays linear.
+    return ReadTree([index](const MailboxTreeModel& tree) { return tree.Child(tree.Child(kNoTreeItem, index), 0); });
 }
 
 void ConsoleFrame::ProgressRange(int64_t, int64_t upper)

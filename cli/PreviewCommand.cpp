@@ -1,5 +1,6 @@
 #include "cli/CommandTable.h"
 #include "cli/JsonText.h"
+#include "cli/OutputPath.h"
 
 #include "display/MailPreviewBuilder.h"
 #include "scan/ScannedFileEntry.h"
@@ -47,6 +48,8 @@ int RunPreviewCommand(CliSession& session, const QStringList& args)
     const qlonglong index = args.value(1).toLongLong(&numeric);
     if (args.size() != 4 || args[2] != QLatin1String("--out") || !numeric)
         return Fail(2, QStringLiteral("preview needs FILE INDEX --out PATH"));
+    if (IsOneOfTheInputs(CliSession::AbsolutePath(args[3]), {CliSession::AbsolutePath(args[0])}))
+        return Fail(2, QStringLiteral("--out must not be the mailbox ") + args[0]);
     session.Scan({CliSession::AbsolutePath(args[0])});
     const auto& entries = session.Context().frame.m_vecScannedFiles;
     if (entries.empty() || !entries.front().pScanner->IsOpen())

@@ -10,5 +10,9 @@ int RunScanCommand(CliSession& session, const QStringList& args)
     session.Scan(paths);
     if (!session.PrintScannedFiles())
         return Fail(1, QStringLiteral("a named file could not be opened"));
+    for (const ScannedFileEntry& entry : session.Context().frame.m_vecScannedFiles) {
+        if (entry.pScanner->m_bCutShort)
+            return Fail(1, entry.strPath + QStringLiteral(" changed or could not be read completely"));
+    }
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "cli/CommandTable.h"
+#include "cli/OutputPath.h"
 
 #include "persist/SnapshotCommands.h"
 
@@ -11,6 +12,8 @@ int Save(CliSession& session, const QStringList& args)
     QStringList paths;
     for (const QString& file : args.mid(1))
         paths << CliSession::AbsolutePath(file);
+    if (IsOneOfTheInputs(CliSession::AbsolutePath(args.first()), paths))
+        return Fail(2, QStringLiteral("OUT must not be one of the mailboxes: ") + args.first());
     session.Scan(paths);
     const bool allOpened = session.PrintScannedFiles();
     session.Frame().SetChosenFile(CliSession::AbsolutePath(args.first()));

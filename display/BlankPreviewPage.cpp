@@ -1,19 +1,15 @@
 #include "display/BlankPreviewPage.h"
 
 #include "display/TempNames.h"
-#include "platform/TempFolder.h"
 
 #include <QFile>
 #include <string_view>
 
-QString CreateBlankPreviewPage(const QString& tempBase)
+QString CreateBlankPreviewPage(const QString& tempFolder)
 {
-    const QString path = NewTempName(GetTempFolder(tempBase), QStringLiteral(".html"));
-    if (path.isEmpty())
-        return QString();
-
-    QFile page(path);
-    if (page.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
+    QFile page;
+    const QString path = CreateTempFile(tempFolder, QStringLiteral(".html"), page);
+    if (!path.isEmpty()) {
         static const char16_t kPage[] = u"<html><head><title></title></head><body></body></html>";
         QByteArray bytes("\xFF\xFE", 2);
         for (const char16_t unit : std::u16string_view(kPage)) {

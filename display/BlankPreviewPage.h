@@ -1,6 +1,6 @@
 #pragma once
 #include <QString>
 
-// Writes a new empty HTML page (UTF-16LE with byte order mark) into the temporary folder below tempBase and
-// returns its path; the path is returned even when writing failed, "" only when no name could be made.
-QString CreateBlankPreviewPage(const QString& tempBase);
+// Writes a new empty HTML page (UTF-16LE with byte order mark) into the private temporary folder and returns
+// its path; the path is returned even when writing failed, "" only when no file could be made.
+QString CreateBlankPreviewPage(const QString& tempFolder);

@@ -10,6 +10,7 @@
 #include "display/OrderedChunks.h"
 #include "jobs/ProcessGuard.h"
 #include "platform/TempFolder.h"
+#include "jobs/JobTempFolder.h"
 #include "scan/ScannedFileEntry.h"
 
 #include <QElapsedTimer>
@@ -18,7 +19,6 @@
 #include <thread>
 
 namespace {
-
 
 const QString kDoneText = QStringLiteral("Click on emails items to see preview.");
 
@@ -63,6 +63,18 @@ private:
     QElapsedTimer m_timer;
 };
 
+// A list row keeps at most this much of a header value (the preview shows all of it).
+constexpr qsizetype kRowValueLimit = 64 * 1024;
+
+QString RowValue(QString&& value)
+{
+    if (value.size() <= kRowValueLimit)
+        return std::move(value);
+    // Never cut a surrogate pair in two.
+    const qsizetype keep = value.at(kRowValueLimit - 1).isHighSurrogate() ? kRowValueLimit - 1 : kRowValueLimit;
+    return value.first(keep) + QChar(0x2026);
+}
+
 // Emails per task of a list worker: small enough that the first rows show at once.
 constexpr int64_t kChunkEmails = 64;
 
@@ -98,10 +110,10 @@ bool ReadEmailRow(const MboxFileScanner& scanner, bool bIsImm, int64_t i, ListBu
             return false;
         EmailSummary summary = bIsImm ? ReadImmSummary(buffers.immAttachments, buffers.email)
                                       : ReadMboxEmailSummary(buffers.email, buffers.headers);
-        row.strTo = std::move(summary.strTo);
-        row.strFrom = std::move(summary.strFrom);
-        row.strSubject = std::move(summary.strSubject);
-        row.strDate = std::move(summary.strDate);
+        row.strTo = RowValue(std::move(summary.strTo));
+        row.strFrom = RowValue(std::move(summary.strFrom));
+        row.strSubject = RowValue(std::move(summary.strSubject));
+        row.strDate = RowValue(std::move(summary.strDate));
         row.bHasAttachment = summary.bHasAttachment;
         row.nItemData = i;
         return true;
@@ -168,10 +180,11 @@ bool OnShowFolderMails(JobContext& ctx, HTreeItem item)
         ctx.ui.TreeReselectItem(item);
     if (!BeginJob(ctx))
         return false;
-    EmptyFolder(GetTempFolder(ctx.app.m_strTempPath));
+    const QString temp = JobTempFolder(ctx);
+    EmptyFolder(temp);
     ctx.ui.ClearPreview();
     ctx.frame.m_strPreviewFile.clear();
-    ctx.frame.m_strPreviewFile = CreateBlankPreviewPage(ctx.app.m_strTempPath);
+    ctx.frame.m_strPreviewFile = CreateBlankPreviewPage(temp);
     ctx.ui.NavigatePreview(ctx.frame.m_strPreviewFile);
     ctx.ui.ShowPane(kLogViewerTab);
     return true;

@@ -2,9 +2,13 @@
 
 #include "display/LineEnds.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
+
+// What the copy keeps of one field: far more than a list row shows, far less than a hostile header can hold.
+constexpr qsizetype kFieldCopyLimit = qsizetype(1) << 20;
 
 // A line of the email as the parser sees it after normalisation: [start, contentEnd) of the raw bytes,
 // then its line end, which ends before next (next == contentEnd for a last line without one).
@@ -30,9 +34,10 @@ public:
         return {start, end, end + (m_fix == LineEndFix::None ? 2 : 1)};
     }
 
-    void Append(const Line& line, QByteArray& out) const
+    // Appends at most room bytes of the line's content, then its line end.
+    void Append(const Line& line, QByteArray& out, qsizetype room) const
     {
-        out.append(m_raw + line.start, line.contentEnd - line.start);
+        out.append(m_raw + line.start, std::min(line.contentEnd - line.start, room));
         if (line.next == line.contentEnd)
             return;
         if (m_fix == LineEndFix::None)
@@ -41,6 +46,12 @@ public:
             out.append('\n');
         else
             out.append("\r\n", 2);
+    }
+
+    // A folded line (starting with a space or tab) continues the field above it.
+    bool Continues(const Line& line) const
+    {
+        return line.start < line.contentEnd && (m_raw[line.start] == ' ' || m_raw[line.start] == '\t');
     }
 
     // An empty normalised line starts with the CR of its line end.
@@ -108,13 +119,14 @@ void CopyHeaderBlocks(QByteArrayView raw, QByteArray& out)
     // The line break a slice begins with is skipped by the parse and does not end the header.
     if (lines.Size() > 0) {
         const Line first = lines.At(0);
-        lines.Append(first, out);
+        lines.Append(first, out, kFieldCopyLimit);
         if (out == "\r\n")
             p = first.next;
         else
             out.clear();
     }
     bool keep = true;
+    qsizetype fieldBytes = 0;
     while (p < lines.Size()) {
         if (!keep) {
             p = lines.NextDashLine(p);
@@ -122,7 +134,11 @@ void CopyHeaderBlocks(QByteArrayView raw, QByteArray& out)
                 break;
         }
         const Line line = lines.At(p);
-        lines.Append(line, out);
+        fieldBytes = lines.Continues(line) ? fieldBytes : 0;
+        const qsizetype room = kFieldCopyLimit - fieldBytes;
+        if (room > 0 || !lines.Continues(line))
+            lines.Append(line, out, room);
+        fieldBytes += std::min(line.contentEnd - line.start, room);
         keep = !lines.StartsWithCr(line);
         p = line.next;
     }

@@ -11,6 +11,7 @@
 #include "display/TempNames.h"
 #include "jobs/ProcessGuard.h"
 #include "platform/TempFolder.h"
+#include "jobs/JobTempFolder.h"
 #include "scan/ScannedFileEntry.h"
 
 #include <QFile>
@@ -45,14 +46,14 @@ QStringList AttachmentRows(bool bIsImm, const QStringList& names, const QStringL
 }
 
 // Steps after the blank page is shown; false when the preview file or the email's buffer cannot be made.
-bool BuildPreview(JobContext& ctx, MboxFileScanner& scanner, int64_t i)
+bool BuildPreview(JobContext& ctx, const QString& tempFolder, MboxFileScanner& scanner, int64_t i)
 {
     const bool bIsImm = ctx.frame.m_bCurIsImm;
-    QFile file(NewTempName(GetTempFolder(ctx.app.m_strTempPath), QStringLiteral(".mht")));
+    QFile file;
+    const QString path = CreateTempFile(tempFolder, QStringLiteral(".mht"), file);
     uint64_t start = 0;
     uint64_t end = 0;
-    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadWrite | QIODevice::Truncate)
-        || !PreviewSlice(scanner, i, start, end))
+    if (path.isEmpty() || !PreviewSlice(scanner, i, start, end))
         return false;
     QByteArray buffer;
     if (!ReadEmailSlice(scanner, start, end, buffer))
@@ -68,8 +69,8 @@ bool BuildPreview(JobContext& ctx, MboxFileScanner& scanner, int64_t i)
     file.close();
     buffer = QByteArray();
 
-    const QStringList names = ReadAttachmentNames(file.fileName());
-    ctx.frame.m_strPreviewFile = file.fileName();
+    const QStringList names = ReadAttachmentNames(path);
+    ctx.frame.m_strPreviewFile = path;
     ctx.ui.NavigatePreview(ctx.frame.m_strPreviewFile);
     const QStringList rows = AttachmentRows(bIsImm, names, scanner.m_vecImmAttachments);
     if (!rows.isEmpty())
@@ -96,14 +97,15 @@ int ShowMailPreviewThread(JobContext& ctx)
     MboxFileScanner* scanner = ctx.frame.m_pCurScanner;
     if (scanner)
         scanner->m_vecImmAttachments.clear();
-    ctx.frame.m_strPreviewFile = CreateBlankPreviewPage(ctx.app.m_strTempPath);
+    const QString temp = JobTempFolder(ctx);
+    ctx.frame.m_strPreviewFile = CreateBlankPreviewPage(temp);
     ctx.ui.NavigatePreview(ctx.frame.m_strPreviewFile);
     ctx.ui.ShowPane(kFileViewerTab);
     ctx.ui.RepaintPreview();
-    EmptyFolder(GetTempFolder(ctx.app.m_strTempPath));
+    EmptyFolder(temp);
     if (scanner) {
         try {
-            BuildPreview(ctx, *scanner, i);
+            BuildPreview(ctx, temp, *scanner, i);
         } catch (const std::bad_alloc&) {
             qCWarning(lcDisplay) << "email" << i << "too large to preview";
             scanner->m_vecImmAttachments.clear();

@@ -1,5 +1,6 @@
 #include "display/PreviewRenderer.h"
 
+#include "display/HtmlSanitizer.h"
 #include "display/LineEnds.h"
 #include "display/ShownParts.h"
 #include "mime/MimeMessage.h"
@@ -63,16 +64,6 @@ QByteArray UnparsedText(QByteArrayView data)
     return (body.isEmpty() ? data : body).toByteArray();
 }
 
-bool IsReferenceEnd(char c)
-{
-    return c == '"' || c == '\'' || c == '>' || c == ')' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-bool OpensReference(char c)
-{
-    return c == '"' || c == '\'' || c == '=' || c == '(';
-}
-
 } // namespace
 
 PreviewRenderer::PreviewRenderer(QByteArray fileBytes)
@@ -107,8 +98,13 @@ PreviewRenderer::PreviewRenderer(QByteArray fileBytes)
     message.GetBodyPartList(leaves);
     for (const CMimeBody* leaf : leaves) {
         const QByteArray type = ContentType(*leaf);
-        if (type != "text/html" || std::find(parts.begin(), parts.end(), leaf) == parts.end())
-            AddResource(type, ContentBytes(*leaf), FieldText(*leaf, "Content-ID"), FieldText(*leaf, "Content-Location"));
+        if (type == "text/html" && std::find(parts.begin(), parts.end(), leaf) != parts.end())
+            continue;
+        // Only a part the page can name is copied: an attachment's content may be huge.
+        const QByteArray contentId = FieldText(*leaf, "Content-ID");
+        const QByteArray location = FieldText(*leaf, "Content-Location");
+        if (!contentId.isEmpty() || !location.isEmpty())
+            AddResource(type, ContentBytes(*leaf), contentId, location);
     }
     if (hasHtml)
         m_page = kUtf8Meta + shown;
@@ -121,8 +117,6 @@ PreviewRenderer::PreviewRenderer(QByteArray fileBytes)
 void PreviewRenderer::AddResource(QByteArray contentType, QByteArray bytes, const QByteArray& contentId,
     const QByteArray& location)
 {
-    if (contentId.isEmpty() && location.isEmpty())
-        return;
     const auto index = static_cast<qsizetype>(m_parts.size());
     m_parts.push_back({contentType.isEmpty() ? "application/octet-stream" : std::move(contentType), std::move(bytes)});
     QByteArray id = contentId;
@@ -150,29 +144,11 @@ qsizetype PreviewRenderer::FindPart(QByteArrayView reference) const
 
 QByteArray PreviewRenderer::PageHtml(const std::function<QByteArray(qsizetype)>& urlFor) const
 {
-    if (m_parts.empty())
-        return m_page;
-    QByteArray out;
-    out.reserve(m_page.size());
-    const qsizetype size = m_page.size();
-    qsizetype copied = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (!OpensReference(m_page[i]))
-            continue;
-        const qsizetype start = i + 1;
-        qsizetype end = start;
-        while (end < size && !IsReferenceEnd(m_page[end]))
-            ++end;
-        const qsizetype part = end > start ? FindPart(QByteArrayView(m_page).sliced(start, end - start)) : -1;
-        if (part < 0)
-            continue;
-        out += QByteArrayView(m_page).sliced(copied, start - copied);
-        out += urlFor(part);
-        copied = end;
-        i = end - 1;
-    }
-    out += QByteArrayView(m_page).sliced(copied);
-    return out;
+    // The sanitizer writes no meta element, so the charset is stated again in front.
+    return kUtf8Meta + SanitizeHtml(m_page, [&](QByteArrayView reference) {
+        const qsizetype part = m_parts.empty() ? -1 : FindPart(reference);
+        return part < 0 ? QByteArray() : urlFor(part);
+    });
 }
 
 QByteArray HtmlFileContentType(QByteArrayView bytes)

@@ -22,7 +22,8 @@ public:
 
     // The page as stored in the email (references to parts untouched).
     const QByteArray& PageHtml() const { return m_page; }
-    // The page with every reference to a sub-resource replaced by urlFor(index of the part).
+    // The page as shown and exported: sanitized, every reference to a sub-resource replaced by
+    // urlFor(index of the part).
     QByteArray PageHtml(const std::function<QByteArray(qsizetype)>& urlFor) const;
 
     const std::vector<PreviewPart>& Parts() const { return m_parts; }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
-// A fresh unused name "Tmp" + hex + extension in folder: the unique ".tmp" file is made, deleted at once and
-// its extension replaced. "" when no unique name could be made.
-QString NewTempName(const QString& folder, const QString& extension);
+class QFile;
+
+// Creates a new empty file "Tmp" + hex + extension in folder, exclusively and never through a link, and opens
+// file on it for reading and writing; returns its path, "" when none could be made (or folder is "").
+QString CreateTempFile(const QString& folder, const QString& extension, QFile& file);

@@ -39,12 +39,32 @@ void CCsvIndex::WriteRow(const QStringList& fields)
     m_bFailed |= m_file.write(row) != row.size();
 }
 
+namespace {
+
+// Control characters would reach a terminal that shows the file (ESC sequences) or split a row: a line break
+// becomes a space, any other control character but tab a replacement character.
+QString WithoutControls(const QString& text)
+{
+    QString clean = text;
+    for (QChar& c : clean) {
+        const char16_t u = c.unicode();
+        if (u == u'\r' || u == u'\n')
+            c = u' ';
+        else if ((u < 0x20 && u != u'\t') || (u >= 0x7F && u <= 0x9F))
+            c = QChar(0xFFFD);
+    }
+    return clean;
+}
+
+} // namespace
+
 QString CsvField(const QString& text)
 {
+    const QString clean = WithoutControls(text);
     // Mail headers may carry "=cmd|..." or "=HYPERLINK(...)"; a spreadsheet must show them as text.
-    const bool formula = !text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front());
-    const QString value = formula ? u'\'' + text : text;
-    const bool quote = value.contains(u',') || value.contains(u'"') || value.contains(u'\n') || value.contains(u'\r')
+    const bool formula = !clean.isEmpty() && QStringView(u"=+-@\t").contains(clean.front());
+    const QString value = formula ? u'\'' + clean : clean;
+    const bool quote = value.contains(u',') || value.contains(u'"')
         || (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()));
     if (!quote)
         return value;

@@ -10,16 +10,18 @@ bool LoadExportedEmail(const ScannedFileEntry& entry, int64_t index, ExportedEma
     email.nNumber = index + 1;
     if (!ReadExportEmail(entry, index, email.bytes, &email.fromLine))
         return false;
-    QStringList immPaths;
-    if (entry.bIsImm)
-        CollectImFilePaths(email.bytes, immPaths);
-    QByteArray normalised = email.bytes;
-    email.summary = ReadEmailSummary(normalised, entry.bIsImm, immPaths);
     if (entry.bIsImm) {
+        QStringList immPaths;
+        CollectImFilePaths(email.bytes, immPaths);
+        QByteArray normalised = email.bytes;
+        email.summary = ReadEmailSummary(normalised, true, immPaths);
         for (const QString& path : immPaths)
             email.vecAttachments.append(ImmAttachmentRow(path));
     } else {
-        email.vecAttachments = AttachmentNamesOf(normalised);
+        // Only the header lines are copied and parsed: an attachment may be huge.
+        QByteArray headers;
+        email.summary = ReadMboxEmailSummary(email.bytes, headers);
+        email.vecAttachments = AttachmentNamesOf(std::move(headers));
     }
     return true;
 }

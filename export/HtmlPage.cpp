@@ -2,12 +2,11 @@
 
 #include "display/PreviewRenderer.h"
 
-#include <QRegularExpression>
 
 namespace {
 
-// Nothing but inline styles and embedded images may load, so a mail's scripts and remote references
-// stay dead in any browser that opens the page.
+// The body is sanitized already; the policy is a second wall: nothing but inline styles and embedded
+// images may load in any browser that opens the page.
 constexpr char kHead[] = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
                          "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
                          "img-src data:; style-src 'unsafe-inline'\">\n"
@@ -17,16 +16,6 @@ constexpr char kHead[] = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\
 QString HeaderRow(const QString& label, const QString& value)
 {
     return QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n").arg(label, value.toHtmlEscaped());
-}
-
-// Script elements and inline event handlers go; the policy above already keeps them from running.
-QString WithoutScripts(QString html)
-{
-    static const QRegularExpression scripts(QStringLiteral("<script\\b.*?(</script\\s*>|$)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression handlers(QStringLiteral("\\s on[a-z]+\\s*="),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::ExtendedPatternSyntaxOption);
-    return html.remove(scripts).replace(handlers, QStringLiteral(" data-removed="));
 }
 
 // The bare media type: a mail's parameters or quotes must not reach the data: URI or break its attribute.
@@ -44,10 +33,12 @@ QByteArray MediaTypeOnly(const QByteArray& contentType)
 
 } // namespace
 
-QString EmailBodyHtml(const QByteArray& email)
+QString EmailBodyHtml(const QByteArray& email, bool embedImages)
 {
     const PreviewRenderer rendered(email);
-    return QString::fromUtf8(rendered.PageHtml([&rendered](qsizetype i) {
+    return QString::fromUtf8(rendered.PageHtml([&rendered, embedImages](qsizetype i) {
+        if (!embedImages)
+            return QByteArray();
         const PreviewPart& part = rendered.Parts()[static_cast<size_t>(i)];
         return "data:" + MediaTypeOnly(part.contentType) + ";base64," + part.bytes.toBase64();
     }));
@@ -63,7 +54,7 @@ QByteArray HtmlPage(const ExportedEmail& email)
         + HeaderRow(QStringLiteral("Date:"), summary.strDate);
     if (!email.vecAttachments.isEmpty())
         page += HeaderRow(QStringLiteral("Attachments:"), email.vecAttachments.join(QStringLiteral(", ")));
-    page += QStringLiteral("</table>\n<hr>\n") + WithoutScripts(EmailBodyHtml(email.bytes))
+    page += QStringLiteral("</table>\n<hr>\n") + EmailBodyHtml(email.bytes)
         + QStringLiteral("\n</body></html>\n");
     return page.toUtf8();
 }

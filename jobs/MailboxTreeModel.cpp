@@ -235,6 +235,15 @@ std::vector<HTreeItem> MailboxTreeModel::Children(HTreeItem item) const
     return node ? node->children : std::vector<HTreeItem>{};
 }
 
+HTreeItem MailboxTreeModel::Child(HTreeItem item, size_t row) const
+{
+    const Node* node = item == kNoTreeItem ? nullptr : Find(item);
+    if (item != kNoTreeItem && !node)
+        return kNoTreeItem;
+    const std::vector<HTreeItem>& rows = node ? node->children : m_roots;
+    return row < rows.size() ? rows[row] : kNoTreeItem;
+}
+
 CHECKTREEDATA* MailboxTreeModel::Record(HTreeItem item)
 {
     Node* node = Find(item);

@@ -62,6 +62,7 @@ public:
     HTreeItem Parent(HTreeItem item) const;
     QString Text(HTreeItem item) const;
     std::vector<HTreeItem> Children(HTreeItem item) const; // kNoTreeItem: the root items
+    HTreeItem Child(HTreeItem item, size_t row) const;     // kNoTreeItem when there is no such child
     CHECKTREEDATA* Record(HTreeItem item);
     const CHECKTREEDATA* Record(HTreeItem item) const;
     QModelIndex IndexOf(HTreeItem item) const;

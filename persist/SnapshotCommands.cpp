@@ -2,6 +2,7 @@
 
 #include "display/BlankPreviewPage.h"
 #include "persist/SnapshotFile.h"
+#include "jobs/JobTempFolder.h"
 #include "jobs/ProcessGuard.h"
 #include "scan/ScannedFiles.h"
 #include "jobs/StatusTime.h"
@@ -16,7 +17,7 @@ void ResetScanResult(JobContext& ctx)
     ctx.ui.TreeDeleteAllItems();
     ctx.ui.ListDeleteAll();
     ctx.ui.ClearPreview();
-    ctx.frame.m_strPreviewFile = CreateBlankPreviewPage(ctx.app.m_strTempPath);
+    ctx.frame.m_strPreviewFile = CreateBlankPreviewPage(JobTempFolder(ctx));
     ctx.ui.NavigatePreview(ctx.frame.m_strPreviewFile);
     ctx.ui.ShowPane(kLogViewerTab);
     DiscardScannedFiles(ctx.frame);

@@ -23,6 +23,8 @@ unsigned NextStart()
 
 QString GetTempFileName(const QString& folder, const QString& prefix)
 {
+    if (folder.isEmpty())
+        return QString();
     const QString dir = folder.endsWith(u'/') ? folder : folder + u'/';
     const unsigned start = NextStart();
     for (unsigned i = 0; i < kNumberCount; ++i) {
@@ -30,7 +32,7 @@ QString GetTempFileName(const QString& folder, const QString& prefix)
         const QString path = dir + prefix + QString::number(number, 16).toUpper() + QStringLiteral(".tmp");
         int fd;
         do {
-            fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         } while (fd < 0 && errno == EINTR);
         if (fd >= 0) {
             ::close(fd);

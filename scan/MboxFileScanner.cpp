@@ -78,7 +78,7 @@ int MboxFileScanner::Scan(BlockMatcher& matcher)
     ScanProgress progress(m_hWndNotify, length);
     progress.Start();
     CFileMapping mapping;
-    bool completed;
+    ScanEnd completed;
     if (m_bAllowMapping && mapping.Map(*this) && mapping.Size() >= length) {
         const ByteSpan whole{mapping.Data(), 0, length};
         completed = ScanBlocks(length, matcher, progress, [&](uint64_t begin, uint64_t end) {
@@ -89,26 +89,28 @@ int MboxFileScanner::Scan(BlockMatcher& matcher)
         BlockReadAhead blocks(*this, length, kBlockSize, kLookAhead);
         completed = ScanBlocks(length, matcher, progress, [&](uint64_t, uint64_t) { return blocks.Next(); });
     }
-    if (completed)
+    if (completed == ScanEnd::Done)
         m_offsets.push_back(length);
+    m_bCutShort = completed == ScanEnd::CutShort || (completed == ScanEnd::Done && GetLength() < length);
     progress.Finish();
     return 1;
 }
 
 // A stop, a read error or a file that shrank under its mapping ends the scan without the length entry.
 template <class Fetch>
-bool MboxFileScanner::ScanBlocks(uint64_t length, BlockMatcher& matcher, ScanProgress& progress, Fetch&& fetch)
+MboxFileScanner::ScanEnd MboxFileScanner::ScanBlocks(uint64_t length, BlockMatcher& matcher, ScanProgress& progress,
+                                                     Fetch&& fetch)
 {
     for (uint64_t begin = 0; begin < length; begin += kBlockSize) {
         if (!m_bContinue.exchange(true, std::memory_order_relaxed))
-            return false;
+            return ScanEnd::Stopped;
         const uint64_t end = std::min(length, begin + kBlockSize);
         progress.Advance(end);
         if (begin == 0)
             m_offsets.push_back(0);
         const std::optional<ByteSpan> span = fetch(begin, end);
         if (!span || !MappedReadGuard::Run([&] { matcher.Match(*span, begin, end); }))
-            return false;
+            return ScanEnd::CutShort;
     }
-    return true;
+    return ScanEnd::Done;
 }

@@ -38,9 +38,13 @@ public:
     bool m_bAllowMapping = false;
     // The widest the processor has; tests set each path in turn.
     VectorPath m_vectorPath = WidestVectorPath();
+    // Set by a scan that could not read the file to the length it had at the start (it shrank, or a read
+    // failed): its table then lacks the length entry, or (a file that shrank after it was read) is stale.
+    bool m_bCutShort = false;
 
 private:
+    enum class ScanEnd { Done, Stopped, CutShort };
     int Scan(BlockMatcher& matcher);
     template <class Fetch>
-    bool ScanBlocks(uint64_t length, BlockMatcher& matcher, ScanProgress& progress, Fetch&& fetch);
+    ScanEnd ScanBlocks(uint64_t length, BlockMatcher& matcher, ScanProgress& progress, Fetch&& fetch);
 };

@@ -1,5 +1,6 @@
 #include "scan/ScanJob.h"
 
+#include "jobs/JobTempFolder.h"
 #include "jobs/ProcessGuard.h"
 #include "jobs/StatusTime.h"
 #include "platform/TempFolder.h"
@@ -46,6 +47,8 @@ void ScanOneFile(JobContext& ctx, const QString& path)
         scanner.ScanMimeVersion(path);
     else
         scanner.ScanFromLines();
+    if (scanner.m_bCutShort)
+        Status(ctx, path + QStringLiteral(" changed or could not be read completely during the scan."));
     const uint64_t count = MessageCount(scanner.m_offsets);
     Status(ctx, QStringLiteral("Total number of emails found: (%1)").arg(count));
     InsertFolderItem(ctx, fileItem, path, count);
@@ -62,7 +65,7 @@ void CancelOpenCommand(JobContext& ctx) { ctx.app.g_bProcessRunning.Release(); }
 
 JobWork PrepareScanFiles(JobContext& ctx)
 {
-    EmptyFolder(GetTempFolder(ctx.app.m_strTempPath));
+    EmptyFolder(JobTempFolder(ctx));
     const QString selected = SelectedPath(ctx.app);
     ResetWindow(ctx);
     ctx.ui.SetCaptionText(selected);

@@ -2,6 +2,7 @@
 #include "tests/support/TempFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -33,6 +34,29 @@ TEST(OrlandaCliPdf, ExportPrintsEveryEmailOfAMailboxToAPdf)
     }
     EXPECT_TRUE(subjectFound);
     EXPECT_TRUE(out.exists(QStringLiteral("index.csv")));
+}
+
+// A refresh used to make every print of the page fail; links that run script or open local files must not
+// survive into the PDF as clickable annotations.
+TEST(OrlandaCliPdf, AHostileEmailPrintsWithoutRefreshOrLiveScriptAndFileLinks)
+{
+    TempFiles files;
+    files.WriteFile("box.mbox",
+        "From x\nSubject: refresh\nContent-Type: text/html\n\n<html><head><meta http-equiv=\"refresh\" "
+        "content=\"0;url=http://127.0.0.1:9/\"></head><body><meta http-equiv=refresh content='0;url=about:blank'>"
+        "<p>Printed body</p><a href=\"javascript:alert(1)\">run</a> <a href=\"file:///etc/passwd\">open</a> "
+        "<a href=\"https://example.org/\">web</a></body></html>\n");
+    const CliRun run = RunCli({"export", "--format", "pdf", "--out", files.Folder(), "box.mbox"}, files.Folder());
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList pdfs = QDir(files.Folder()).entryList({QStringLiteral("*.pdf")});
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_TRUE(PdfText(files.Path(pdfs.first())).contains(QStringLiteral("Printed body")));
+    QFile pdf(files.Path(pdfs.first()));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_FALSE(bytes.contains("javascript"));
+    EXPECT_FALSE(bytes.contains("file:"));
+    EXPECT_TRUE(bytes.contains("https://example.org/")); // the safe link stays live
 }
 
 } // namespace

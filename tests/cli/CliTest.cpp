@@ -90,4 +90,23 @@ TEST(OrlandaCli, UsageErrorsExitWithTwo)
     }
 }
 
+// An output that is one of the inputs, by name or through a link, would overwrite a mailbox: refused, untouched.
+TEST(OrlandaCli, AnOutputThatIsAnInputIsRefused)
+{
+    TempFiles files;
+    const QByteArray mailbox = "From a\nSubject: s\n\nx\n";
+    files.WriteFile("inbox", mailbox);
+    ASSERT_TRUE(QFile::link(files.Path("inbox"), files.Path("alias")));
+    for (const QStringList& args : {QStringList{"preview", "inbox", "0", "--out", "inbox"},
+                                    {"preview", "inbox", "0", "--out", "alias"},
+                                    {"snapshot", "save", "inbox", "inbox"},
+                                    {"snapshot", "save", "./alias", "other", "inbox"}}) {
+        const CliRun run = RunCli(args, files.Folder());
+        EXPECT_EQ(run.status, 2) << args.join(' ').toStdString();
+        QFile kept(files.Path("inbox"));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), mailbox) << args.join(' ').toStdString();
+    }
+}
+
 } // namespace

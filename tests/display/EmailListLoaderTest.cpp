@@ -1,8 +1,13 @@
 #include "display/EmailListLoader.h"
+#include "display/MailPreviewBuilder.h"
 #include "scan/ScannedFileEntry.h"
 #include "tests/display/DisplayFixture.h"
 
+#include "platform/TempFolder.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,14 +131,70 @@ TEST(EmailListLoader, EmptiesTheTempFolderBeforeListing)
 {
     DisplayFixture f;
     f.AddMailbox(QStringLiteral("inbox.mbox"), Mbox(kTwoEmails, "\n"));
-    const QString temp = f.files.Folder() + QStringLiteral("/KavrenOrlandaCon/");
+    const QString temp = GetTempFolder(f.app.m_strTempPath);
     QDir().mkpath(temp + QStringLiteral("old"));
-    f.files.WriteFile(QStringLiteral("KavrenOrlandaCon/Tmp1.mht"), "x");
+    QFile old(temp + QStringLiteral("Tmp1.mht"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
     f.ListFolder();
     // Only the new blank page is left: no scratch files stay behind.
     const QStringList left = QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     ASSERT_EQ(left.size(), 1);
     EXPECT_TRUE(left[0].endsWith(QStringLiteral(".html")));
+}
+
+// A private folder swapped for a link to someone's files: nothing there is touched, the log says why and the
+// list and preview jobs go on without preview files.
+TEST(EmailListLoader, ARefusedTempFolderIsLeftAloneAndTheJobsGoOn)
+{
+    DisplayFixture f;
+    f.AddMailbox(QStringLiteral("inbox.mbox"), Mbox(kTwoEmails, "\n"));
+    const QString temp = GetTempFolder(f.app.m_strTempPath);
+    const QString outside = f.files.Folder() + QStringLiteral("/outside");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    QFile kept(outside + QStringLiteral("/keep.txt"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly) && kept.write("precious") == 8);
+    kept.close();
+    ASSERT_TRUE(QDir(temp).removeRecursively());
+    ASSERT_TRUE(QFile::link(outside, temp.chopped(1)));
+
+    EXPECT_EQ(f.ListFolder(), 1);
+    EXPECT_EQ(f.ui.Rows().size(), 2u);
+    ASSERT_TRUE(OnShowMailPreview(f.ctx, 0));
+    EXPECT_EQ(ShowMailPreviewThread(f.ctx), 1);
+    EXPECT_EQ(f.frame.m_strPreviewFile, QString());
+    EXPECT_FALSE(f.app.g_bProcessRunning.IsRunning());
+    EXPECT_TRUE(f.ui.OutputLines().last().contains(QStringLiteral("previews are off")));
+    EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"keep.txt"});
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "precious");
+}
+
+// A hostile header (one long line, or thousands of folded ones) costs a row 64 KB and an ellipsis, however
+// long it is; the preview still shows all of it.
+TEST(EmailListLoader, RowsKeepAtMost64KOfAHeaderValue)
+{
+    DisplayFixture f;
+    const QString longSubject(3 << 20, u's');
+    QString foldedTo = QStringLiteral("t");
+    for (int i = 0; i < 3000; ++i)
+        foldedTo += QStringLiteral("\n ") + QString(1000, u't');
+    f.AddMailbox(QStringLiteral("inbox.mbox"),
+        Mbox({QStringLiteral("Subject: ") + longSubject + QStringLiteral("\nTo: ") + foldedTo
+                 + QStringLiteral("\nFrom: short\n\nbody\n")},
+            "\n"));
+    EXPECT_EQ(f.ListFolder(), 1);
+    const std::vector<EmailRow> rows = f.ui.Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].strSubject, QString(64 * 1024, u's') + QChar(0x2026));
+    EXPECT_EQ(rows[0].strTo.size(), 64 * 1024 + 1);
+    EXPECT_TRUE(rows[0].strTo.endsWith(QChar(0x2026)));
+    EXPECT_EQ(rows[0].strFrom, QStringLiteral("short"));
+
+    f.Preview(0);
+    const QStringList headers = f.ui.CallsStartingWith(QStringLiteral("SetPreviewHeaders"));
+    ASSERT_FALSE(headers.isEmpty());
+    EXPECT_TRUE(headers.last().contains(longSubject));
 }
 
 TEST(EmailListLoader, ImmEmailsTakeRawLinesAndMarkerAttachments)

@@ -152,7 +152,17 @@ TEST(PreviewRenderer, FindsInlineImagesByContentIdAndLocation)
     EXPECT_EQ(renderer.FindPart("cid:nothing"), -1);
 
     const QByteArray page = renderer.PageHtml([](qsizetype i) { return "?part=" + QByteArray::number(i); });
-    EXPECT_TRUE(Contains(page, "<img src=\"?part=0\"><img src='?part=1'><img src=cid:nothing>"));
+    EXPECT_TRUE(Contains(page, "<img src=\"?part=0\"><img src=\"?part=1\"><img>"));
+}
+
+// Each "=" once opened a scan to the end of the run for a reference, so this took minutes; now it finishes.
+TEST(PreviewRenderer, ALongRunOfReferenceOpenersBesideAnInlinePartFinishes)
+{
+    const QByteArray email = Crlf("Content-Type: multipart/related; boundary=r\n\n--r\nContent-Type: text/html\n\n")
+        + QByteArray(400'000, '=') + Crlf("<img src=cid:a>\n--r\nContent-Type: image/png\nContent-ID: <a>\n\nPNG\n--r--\n");
+    const PreviewRenderer renderer(email);
+    const QByteArray page = renderer.PageHtml([](qsizetype i) { return "part:" + QByteArray::number(i); });
+    EXPECT_TRUE(Contains(page, QByteArray(400'000, '=') + "<img src=\"part:0\">"));
 }
 
 TEST(PreviewRenderer, HtmlFileCharsetComesFromItsByteOrderMark)

@@ -68,7 +68,7 @@ TEST(ExportHtmlText, ReducesHtmlToWhatAReaderSees)
         EXPECT_EQ(HtmlToPlainText(c.html), c.text) << c.html.toStdString();
 }
 
-TEST(ExportCsv, FieldsAreQuotedAndFormulasDefused)
+TEST(ExportCsv, FieldsAreQuotedFormulasDefusedAndControlsReplaced)
 {
     const struct {
         QString text;
@@ -77,7 +77,10 @@ TEST(ExportCsv, FieldsAreQuotedAndFormulasDefused)
         {QStringLiteral("plain"), QStringLiteral("plain")},
         {QStringLiteral("a,b"), QStringLiteral("\"a,b\"")},
         {QStringLiteral("say \"hi\""), QStringLiteral("\"say \"\"hi\"\"\"")},
-        {QStringLiteral("two\r\nlines"), QStringLiteral("\"two\r\nlines\"")},
+        {QStringLiteral("two\r\nlines"), QStringLiteral("two  lines")},
+        {QStringLiteral("\x1b]0;owned\x07\x1b[2Jtab\tkept\u009b31m\x7f"),
+            QStringLiteral("\uFFFD]0;owned\uFFFD\uFFFD[2Jtab\tkept\uFFFD31m\uFFFD")},
+        {QStringLiteral("\r=1+1"), QStringLiteral("\" =1+1\"")},
         {QStringLiteral("=HYPERLINK(\"x\")"), QStringLiteral("\"'=HYPERLINK(\"\"x\"\")\"")},
         {QStringLiteral("@SUM(1)"), QStringLiteral("'@SUM(1)")},
         {QString(), QString()},

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -33,38 +34,119 @@ protected:
     QTemporaryDir m_base;
 };
 
-TEST_F(TempFolderTest, PathBelowTheBaseWithOneTrailingSlash)
+TEST_F(TempFolderTest, EachBaseGetsOnePrivateFolderOfItsOwn)
 {
     const QString base = m_base.path();
+    const QString folder = GetTempFolder(base);
+    EXPECT_TRUE(folder.startsWith(base + "/KavrenOrlandaCon.")) << folder.toStdString();
+    EXPECT_TRUE(folder.endsWith(u'/'));
+    EXPECT_EQ(GetTempFolder(base + "/"), folder);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder.chopped(1)).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+
+    const QString system = GetTempFolder(QString());
+    EXPECT_TRUE(system.startsWith(QDir::tempPath() + "/KavrenOrlandaCon.")) << system.toStdString();
+    EXPECT_NE(system, folder);
+}
+
+TEST_F(TempFolderTest, NothingIsMadeWhereTheBaseIsMissing)
+{
+    const QString base = m_base.path() + "/missing/parent";
+    QString refusal;
+    EXPECT_EQ(GetTempFolder(base, &refusal), QString());
+    EXPECT_TRUE(refusal.contains(base)) << refusal.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(base));
+    EXPECT_EQ(GetTempFileName(QString(), QStringLiteral("Tmp")), QString()); // never the root folder
+}
+
+TEST_F(TempFolderTest, APlantedLinkAtTheOldFixedNameIsNeverUsed)
+{
+    const QString outside = m_base.path() + "/outside/";
+    WriteFile(outside + "keep.txt");
+    ASSERT_TRUE(QFile::link(outside, m_base.path() + "/KavrenOrlandaCon"));
+    const QString folder = GetTempFolder(m_base.path());
+    ASSERT_FALSE(folder.isEmpty());
+    EmptyFolder(folder);
+    EXPECT_EQ(EntriesBelow(outside), QStringList{"keep.txt"});
+    EXPECT_EQ(GetTempFileName(folder, QStringLiteral("Tmp")).left(folder.size()), folder);
+    EXPECT_EQ(EntriesBelow(outside), QStringList{"keep.txt"});
+}
+
+// Turns the private folder into something another user could have planted; the folder is refused from then
+// on and whatever it points at stays untouched.
+TEST_F(TempFolderTest, AFolderThatIsNoLongerOursIsRefused)
+{
+    const bool root = ::geteuid() == 0;
     const struct {
-        QString base;
-        QString expected;
+        const char* name;
+        void (*spoil)(const QString& folder, const QString& outside);
     } cases[] = {
-        {QString(), QDir::tempPath() + "/KavrenOrlandaCon/"},
-        {base, base + "/KavrenOrlandaCon/"},
-        {base + "/", base + "/KavrenOrlandaCon/"},
+        {"replaced by a link",
+            [](const QString& folder, const QString& outside) {
+                ASSERT_TRUE(QDir(folder).removeRecursively());
+                ASSERT_TRUE(QFile::link(outside, folder.chopped(1)));
+            }},
+        {"opened to others",
+            [](const QString& folder, const QString&) {
+                ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+            }},
+        {"replaced by another folder",
+            [](const QString& folder, const QString& outside) {
+                // Moved, not deleted, so that the new folder cannot get the old one's inode number.
+                ASSERT_TRUE(QDir().rename(folder, outside + "moved"));
+                ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+            }},
+        {"owned by another user",
+            [](const QString& folder, const QString&) {
+                if (::geteuid() == 0) {
+                    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+                }
+            }},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.base.toStdString());
-        EXPECT_EQ(GetTempFolder(c.base), c.expected);
-        EXPECT_TRUE(QFileInfo(c.expected).isDir());
+        SCOPED_TRACE(c.name);
+        if (!root && std::string_view(c.name) == "owned by another user")
+            continue;
+        QTemporaryDir base;
+        const QString outside = base.path() + "/outside/";
+        WriteFile(outside + "keep.txt");
+        const QString folder = GetTempFolder(base.path());
+        ASSERT_FALSE(folder.isEmpty());
+        WriteFile(folder + "stays.txt");
+        c.spoil(folder, outside);
+
+        QString refusal;
+        EXPECT_EQ(GetTempFolder(base.path(), &refusal), QString());
+        EXPECT_TRUE(refusal.contains(folder)) << refusal.toStdString();
+        EmptyFolder(folder); // a link named as the folder itself is not followed either
+        RemoveTempFolders();
+        EXPECT_TRUE(EntriesBelow(outside).contains("keep.txt"));
+        EXPECT_TRUE(QFileInfo::exists(outside + "moved/stays.txt") || !QFileInfo::exists(outside + "moved"));
     }
 }
 
-TEST_F(TempFolderTest, PathIsReturnedEvenWhenTheFolderCannotBeMade)
+TEST_F(TempFolderTest, AFolderMadeByAnotherUserIsRefusedToNobody)
 {
-    const QString base = m_base.path() + "/missing/parent";
-    EXPECT_EQ(GetTempFolder(base), base + "/KavrenOrlandaCon/");
-    EXPECT_FALSE(QFileInfo::exists(base));
-
-    // A TMPDIR that does not exist must not turn into the root folder.
-    const bool rootHadOne = QFileInfo::exists("/KavrenOrlandaCon");
-    const QByteArray saved = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(base));
-    const QString folder = GetTempFolder(QString());
-    qputenv("TMPDIR", saved);
-    EXPECT_EQ(folder, base + "/KavrenOrlandaCon/");
-    EXPECT_EQ(QFileInfo::exists("/KavrenOrlandaCon"), rootHadOne);
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to become nobody";
+    const QString folder = GetTempFolder(m_base.path());
+    WriteFile(folder + "stays.txt");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child knows this run's folder, as a later job in a process of nobody's would.
+        const bool refused = ::setgid(65534) == 0 && ::setuid(65534) == 0 && GetTempFolder(m_base.path()).isEmpty();
+        EmptyFolder(folder);
+        RemoveTempFolders();
+        ::_exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(EntriesBelow(folder), QStringList{"stays.txt"});
 }
 
 TEST_F(TempFolderTest, EmptyFolderDeletesNestedContentAndKeepsTheFolder)
@@ -139,16 +221,16 @@ TEST_F(TempFolderTest, EntriesThatCannotBeDeletedStayAndTheWalkGoesOn)
     EXPECT_EQ(EntriesBelow(folder), QStringList{"locked"});
     EXPECT_TRUE(QFileInfo::exists(folder + "locked/stays.txt"));
 
-    RunUnprivilegedIn(m_base.path(), [](const QString& base) { RemoveTempFolder(base); });
+    RemoveTempFolders();
     EXPECT_TRUE(QFileInfo::exists(folder + "locked/stays.txt"));
     ::chmod(QFile::encodeName(folder + "locked").constData(), 0755);
 }
 
-TEST_F(TempFolderTest, RemoveTempFolderRemovesTheFolderWithItsContent)
+TEST_F(TempFolderTest, RemoveTempFoldersRemovesTheFoldersWithTheirContent)
 {
     const QString folder = GetTempFolder(m_base.path());
     WriteFile(folder + "sub/file.html");
-    RemoveTempFolder(m_base.path());
+    RemoveTempFolders();
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_TRUE(QFileInfo(m_base.path()).isDir());
 }

@@ -257,8 +257,10 @@ TEST(MboxFileScanner, ReportsEachChangedProgressPosition)
     }
 }
 
-// Scans path with the "From " scan and runs action when the bar first moves, in the middle of the scan.
-Table ScanInterrupted(const QString& path, bool mapped, const std::function<void(MboxFileScanner&)>& action)
+// Scans path with the "From " scan and runs action when the bar first moves, in the middle of the scan;
+// cutShort tells whether the scan says it could not read the whole file.
+Table ScanInterrupted(const QString& path, bool mapped, const std::function<void(MboxFileScanner&)>& action,
+    bool* cutShort = nullptr)
 {
     MboxFileScanner scanner;
     EXPECT_TRUE(scanner.Open(path));
@@ -272,6 +274,8 @@ Table ScanInterrupted(const QString& path, bool mapped, const std::function<void
     scanner.ScanFromLines();
     EXPECT_TRUE(scanner.m_bContinue);
     EXPECT_EQ(frame.Calls().last(), "ProgressPos 1000");
+    if (cutShort)
+        *cutShort = scanner.m_bCutShort;
     return scanner.m_offsets;
 }
 
@@ -282,7 +286,9 @@ TEST(MboxFileScanner, StopKeepsTheOffsetsFoundSoFarWithoutTheLength)
     const QString path = files.WriteFile("stop", data);
     const Table full = ReferenceFromLines(data);
     for (const bool mapped : {true, false}) {
-        const Table stopped = ScanInterrupted(path, mapped, [](MboxFileScanner& s) { s.m_bContinue = false; });
+        bool cutShort = true;
+        const Table stopped = ScanInterrupted(path, mapped, [](MboxFileScanner& s) { s.m_bContinue = false; }, &cutShort);
+        EXPECT_FALSE(cutShort) << "a stop is no damage";
         ASSERT_GT(stopped.size(), 1u);
         ASSERT_LT(stopped.size(), full.size() - 1);
         EXPECT_TRUE(std::equal(stopped.begin(), stopped.end(), full.begin()));
@@ -296,12 +302,14 @@ TEST(MboxFileScanner, StopKeepsTheOffsetsFoundSoFarWithoutTheLength)
     EXPECT_TRUE(stoppedBeforeStart.m_bContinue);
 }
 
-TEST(MboxFileScanner, FileShrinkingDuringTheScanEndsItWithoutACrash)
+TEST(MboxFileScanner, FileShrinkingDuringTheScanEndsItWithoutACrashAndSaysSo)
 {
     TempFiles files;
     const QString path = files.WriteFile("shrinks", RandomMailbox(8, 4 << 20));
     for (const bool mapped : {true, false}) {
-        const Table cut = ScanInterrupted(path, mapped, [&](MboxFileScanner&) { QFile::resize(path, 1000); });
+        bool cutShort = false;
+        const Table cut = ScanInterrupted(path, mapped, [&](MboxFileScanner&) { QFile::resize(path, 1000); }, &cutShort);
+        EXPECT_TRUE(cutShort);
         ASSERT_FALSE(cut.empty());
         EXPECT_NE(cut.back(), uint64_t(4 << 20)) << "no length entry for a file that was cut";
         QFile::resize(path, 4 << 20);

@@ -5,6 +5,7 @@
 #include "tests/support/TempFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <future>
 #include <gtest/gtest.h>
@@ -67,12 +68,31 @@ TEST(ScanJob, OneFileRunLogsTreeAndEntry)
     EXPECT_EQ(job.app.m_strCurrentFile, path);
 }
 
-TEST(ScanJob, StopDuringTheFirstOfTwoFilesKeepsItsMessagesAndSkipsTheSecond)
+// A mailbox of several read blocks, so that the scan is still running when its bar first moves.
+QByteArray BigMailbox()
 {
-    Job job;
     QByteArray big;
     for (int i = 0; i < 60000; ++i)
         big += "From someone\nSubject: s\n\nbody line\n";
+    return big;
+}
+
+TEST(ScanJob, AFileCutShortDuringItsScanIsReported)
+{
+    Job job;
+    const QString path = job.files.WriteFile("big", BigMailbox());
+    job.ui.onCall = [&](const QString& call) {
+        if (call == "ProgressPos 1")
+            QFile::resize(path, 100);
+    };
+    job.Run({path});
+    EXPECT_TRUE(job.ui.OutputLines().contains(path + " changed or could not be read completely during the scan."));
+}
+
+TEST(ScanJob, StopDuringTheFirstOfTwoFilesKeepsItsMessagesAndSkipsTheSecond)
+{
+    Job job;
+    const QByteArray big = BigMailbox();
     const QString first = job.files.WriteFile("big", big);
     const QString second = job.files.WriteFile("small", "From a\n");
     job.ui.QueueAnswer(true);

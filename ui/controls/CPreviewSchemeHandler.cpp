@@ -5,19 +5,21 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QPointer>
 #include <QUrlQuery>
 #include <QWebEngineUrlRequestJob>
-#include <optional>
+#include <QtConcurrent>
+
+// What the allowed file serves: an ".html" file as it is, an ".mht" file as its page and its parts.
+struct RenderedPreview {
+    bool bFound = false;
+    QByteArray pageContentType;
+    QByteArray page;
+    std::vector<PreviewPart> parts;
+};
 
 namespace {
-
-std::optional<QByteArray> ReadPreviewFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > CPreviewSchemeHandler::kMaxFileBytes)
-        return std::nullopt;
-    return file.readAll();
-}
 
 // A page asks for a part of the previewed email by the file's URL with the query "part=" + its index.
 // Absolute, so it does not depend on how the engine resolves references in this scheme.
@@ -31,6 +33,27 @@ QByteArray PartUrlPrefix(const QUrl& fileUrl)
     return url + "?" + kPartKey + "=";
 }
 
+std::shared_ptr<const RenderedPreview> Render(const QString& path, const QByteArray& partPrefix)
+{
+    auto rendered = std::make_shared<RenderedPreview>();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > CPreviewSchemeHandler::kMaxFileBytes)
+        return rendered;
+    QByteArray bytes = file.readAll();
+    rendered->bFound = true;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"html" || suffix == u"htm") {
+        rendered->pageContentType = HtmlFileContentType(bytes);
+        rendered->page = std::move(bytes);
+        return rendered;
+    }
+    PreviewRenderer renderer(std::move(bytes));
+    rendered->pageContentType = PreviewRenderer::kPageContentType;
+    rendered->page = renderer.PageHtml([&](qsizetype index) { return partPrefix + QByteArray::number(index); });
+    rendered->parts = renderer.Parts();
+    return rendered;
+}
+
 void Reply(QWebEngineUrlRequestJob* job, const QByteArray& contentType, const QByteArray& body)
 {
     auto* buffer = new QBuffer(job); // freed with the job
@@ -38,13 +61,42 @@ void Reply(QWebEngineUrlRequestJob* job, const QByteArray& contentType, const QB
     job->reply(contentType, buffer);
 }
 
+void Serve(QWebEngineUrlRequestJob* job, const RenderedPreview& rendered)
+{
+    if (!rendered.bFound) {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    const QUrlQuery query(job->requestUrl());
+    if (!query.hasQueryItem(QLatin1String(kPartKey))) {
+        Reply(job, rendered.pageContentType, rendered.page);
+        return;
+    }
+    bool ok = false;
+    const qlonglong index = query.queryItemValue(QLatin1String(kPartKey)).toLongLong(&ok);
+    if (!ok || index < 0 || index >= static_cast<qlonglong>(rendered.parts.size())) {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    const PreviewPart& part = rendered.parts[static_cast<size_t>(index)];
+    Reply(job, part.contentType, part.bytes);
+}
+
 } // namespace
 
 CPreviewSchemeHandler::CPreviewSchemeHandler(QObject* parent) : QWebEngineUrlSchemeHandler(parent) {}
 
+// A render still running holds only its own copies; it is waited for so that no thread outlives the program.
+CPreviewSchemeHandler::~CPreviewSchemeHandler()
+{
+    if (m_rendered)
+        m_rendered->waitForFinished();
+}
+
 void CPreviewSchemeHandler::AllowFile(const QString& path)
 {
     m_strAllowedPath = QFileInfo(path).absoluteFilePath();
+    m_rendered.reset();
 }
 
 void CPreviewSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
@@ -54,40 +106,13 @@ void CPreviewSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    const std::optional<QByteArray> bytes = ReadPreviewFile(path);
-    if (!bytes) {
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-        return;
-    }
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == u"html" || suffix == u"htm")
-        ServeHtml(job, *bytes);
-    else
-        ServeMessage(job, *bytes);
-}
-
-void CPreviewSchemeHandler::ServeHtml(QWebEngineUrlRequestJob* job, const QByteArray& bytes)
-{
-    Reply(job, HtmlFileContentType(bytes), bytes);
-}
-
-// The ".mht" preview: the email's page, and its inline parts for the page's references to them.
-void CPreviewSchemeHandler::ServeMessage(QWebEngineUrlRequestJob* job, const QByteArray& bytes)
-{
-    const PreviewRenderer renderer(bytes);
-    const QUrlQuery query(job->requestUrl());
-    if (!query.hasQueryItem(QLatin1String(kPartKey))) {
-        const QByteArray prefix = PartUrlPrefix(job->requestUrl());
-        Reply(job, PreviewRenderer::kPageContentType,
-            renderer.PageHtml([&prefix](qsizetype index) { return prefix + QByteArray::number(index); }));
-        return;
-    }
-    bool ok = false;
-    const qlonglong index = query.queryItemValue(QLatin1String(kPartKey)).toLongLong(&ok);
-    if (!ok || index < 0 || index >= static_cast<qlonglong>(renderer.Parts().size())) {
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-        return;
-    }
-    const PreviewPart& part = renderer.Parts()[static_cast<size_t>(index)];
-    Reply(job, part.contentType, part.bytes);
+    if (!m_rendered)
+        m_rendered = QtConcurrent::run(Render, path, PartUrlPrefix(job->requestUrl()));
+    auto* watcher = new QFutureWatcher<std::shared_ptr<const RenderedPreview>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, job = QPointer(job)] {
+        watcher->deleteLater();
+        if (job)
+            Serve(job, *watcher->result());
+    });
+    watcher->setFuture(*m_rendered);
 }

@@ -1,0 +1,12 @@
+#include "jobs/JobTempFolder.h"
+
+#include "platform/TempFolder.h"
+
+QString JobTempFolder(JobContext& ctx)
+{
+    QString refusal;
+    const QString folder = GetTempFolder(ctx.app.m_strTempPath, &refusal);
+    if (folder.isEmpty())
+        ctx.ui.OutputLine(refusal);
+    return folder;
+}

@@ -1,0 +1,8 @@
+#pragma once
+#include "jobs/JobContext.h"
+
+#include <QString>
+
+// The private temporary folder below the job's chosen base; "" when it is refused, which the log then says
+// (the job goes on without preview files).
+QString JobTempFolder(JobContext& ctx);

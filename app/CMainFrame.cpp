@@ -103,6 +103,22 @@ auto CMainFrame::OnUiThread(F&& call)
     return CallOnThreadOf(this, std::forward<F>(call));
 }
 
+// A change that returns nothing is queued behind the ones before it without waiting for the UI thread, so a
+// listing does not stop for a round trip per batch of rows. Every kPostsPerWait-th one waits for the queue
+// to drain, which keeps a worker faster than the window from queueing without bound.
+template <typename F>
+void CMainFrame::PostToUiThread(F&& call)
+{
+    constexpr unsigned kPostsPerWait = 16;
+    if (QThread::currentThread() == thread()) {
+        call();
+        return;
+    }
+    PostToThreadOf(this, std::forward<F>(call));
+    if (m_nPosted.fetch_add(1, std::memory_order_relaxed) % kPostsPerWait == kPostsPerWait - 1)
+        OnUiThread([] {});
+}
+
 bool CMainFrame::Create()
 {
     auto* splash = new CSplashWnd(this);
@@ -235,7 +251,7 @@ void CMainFrame::OutputLine(const QString& line)
 
 void CMainFrame::SetCaptionText(const QString& text)
 {
-    OnUiThread([&] { m_pCaptionBar->SetText(text); });
+    PostToUiThread([this, text] { m_pCaptionBar->SetText(text); });
 }
 
 void CMainFrame::ShowPane(OutputTab tab)
@@ -271,7 +287,7 @@ void CMainFrame::ProgressPos(int64_t pos)
 {
     if (pos <= 0)
         return;
-    OnUiThread([&] { SetBarPosition(m_pStatusBar->ProgressBar(), pos); });
+    PostToUiThread([this, pos] { SetBarPosition(m_pStatusBar->ProgressBar(), pos); });
 }
 
 void CMainFrame::MessageBox(const QString& text)
@@ -351,7 +367,7 @@ void CMainFrame::ListDeleteAll()
 
 void CMainFrame::ListAppendRows(const std::vector<EmailRow>& rows)
 {
-    OnUiThread([&] { m_pEmailList->AppendRows(rows); });
+    PostToUiThread([this, rows] { m_pEmailList->AppendRows(rows); });
 }
 
 int64_t CMainFrame::ListItemCount()

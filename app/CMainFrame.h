@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -113,6 +114,8 @@ protected:
 private:
     template <typename F>
     auto OnUiThread(F&& call);
+    template <typename F>
+    void PostToUiThread(F&& call);
 
     void BuildRibbonAndCaptionBar();
     void BuildStatusBar();
@@ -143,6 +146,7 @@ private:
     CFrameLayout* m_pLayout = nullptr;
     QStringList m_vecStartPaths;
     bool m_bWaitCursor = false;
+    std::atomic<unsigned> m_nPosted{0}; // changes posted by PostToUiThread
 
     CRibbonBar* m_pRibbon = nullptr;
     CRibbonStatusBarCls* m_pStatusBar = nullptr;

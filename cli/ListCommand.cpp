@@ -43,13 +43,25 @@ HTreeItem ScannedFolder(CliSession& session, const QStringList& args, int& statu
 
 void PrintRows(const std::vector<EmailRow>& rows)
 {
+    QByteArray line;
     for (size_t r = 0; r < rows.size(); ++r) {
         const EmailRow& row = rows[r];
-        const QByteArray line = "{\"row\":" + QByteArray::number(qulonglong(r)) + ",\"index\":"
-            + QByteArray::number(row.nItemData) + ",\"name\":" + JsonString(row.strName) + ",\"to\":"
-            + JsonString(row.strTo) + ",\"from\":" + JsonString(row.strFrom) + ",\"subject\":"
-            + JsonString(row.strSubject) + ",\"date\":" + JsonString(row.strDate)
-            + ",\"attachment\":" + (row.bHasAttachment ? "1" : "0") + "}\n";
+        line.resize(0); // keeps the capacity
+        line += "{\"row\":";
+        line += QByteArray::number(qulonglong(r));
+        line += ",\"index\":";
+        line += QByteArray::number(row.nItemData);
+        line += ",\"name\":";
+        AppendJsonString(line, row.strName);
+        line += ",\"to\":";
+        AppendJsonString(line, row.strTo);
+        line += ",\"from\":";
+        AppendJsonString(line, row.strFrom);
+        line += ",\"subject\":";
+        AppendJsonString(line, row.strSubject);
+        line += ",\"date\":";
+        AppendJsonString(line, row.strDate);
+        line += row.bHasAttachment ? ",\"attachment\":1}\n" : ",\"attachment\":0}\n";
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     }
     std::fflush(stdout);

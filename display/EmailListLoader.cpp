@@ -7,13 +7,16 @@
 #include "display/EmailSummary.h"
 #include "display/HeaderText.h"
 #include "display/ImmMarkers.h"
+#include "display/OrderedChunks.h"
 #include "jobs/ProcessGuard.h"
 #include "platform/TempFolder.h"
 #include "jobs/JobTempFolder.h"
 #include "scan/ScannedFileEntry.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -72,17 +75,22 @@ QString RowValue(QString&& value)
     return value.first(keep) + QChar(0x2026);
 }
 
-// The buffers one listing reuses from email to email: the email's bytes and the copy of its header lines.
+// Emails per task of a list worker: small enough that the first rows show at once.
+constexpr int64_t kChunkEmails = 64;
+
+// The buffers a list worker reuses from email to email: the email's bytes, the copy of its header lines
+// and the markers of an .imm email.
 struct ListBuffers {
     QByteArray email;
     QByteArray headers;
+    QStringList immAttachments;
 };
 
 // The summary of an .imm email: its markers and raw header lines are read from the whole bytes.
-EmailSummary ReadImmSummary(MboxFileScanner& scanner, QByteArray& buffer)
+EmailSummary ReadImmSummary(QStringList& immAttachments, QByteArray& buffer)
 {
-    CollectImFilePaths(buffer, scanner.m_vecImmAttachments);
-    EmailSummary summary = ReadEmailSummary(buffer, true, scanner.m_vecImmAttachments);
+    CollectImFilePaths(buffer, immAttachments);
+    EmailSummary summary = ReadEmailSummary(buffer, true, immAttachments);
     // .imm headers that the parser misses are taken from the raw lines.
     if (summary.strFrom.isEmpty())
         summary.strFrom = FindRawHeaderLine(buffer, "From");
@@ -90,17 +98,17 @@ EmailSummary ReadImmSummary(MboxFileScanner& scanner, QByteArray& buffer)
         summary.strSubject = FindRawHeaderLine(buffer, "Subject");
     if (summary.strTo.isEmpty())
         summary.strTo = FindRawHeaderLine(buffer, "To");
-    scanner.m_vecImmAttachments.clear();
+    immAttachments.clear();
     return summary;
 }
 
 // Reads email i and builds its row; false when a buffer cannot be allocated.
-bool ReadEmailRow(MboxFileScanner& scanner, bool bIsImm, int64_t i, ListBuffers& buffers, EmailRow& row)
+bool ReadEmailRow(const MboxFileScanner& scanner, bool bIsImm, int64_t i, ListBuffers& buffers, EmailRow& row)
 {
     try {
         if (!ReadEmailSlice(scanner, scanner.m_offsets[i], scanner.m_offsets[i + 1], buffers.email))
             return false;
-        EmailSummary summary = bIsImm ? ReadImmSummary(scanner, buffers.email)
+        EmailSummary summary = bIsImm ? ReadImmSummary(buffers.immAttachments, buffers.email)
                                       : ReadMboxEmailSummary(buffers.email, buffers.headers);
         row.strTo = RowValue(std::move(summary.strTo));
         row.strFrom = RowValue(std::move(summary.strFrom));
@@ -111,28 +119,41 @@ bool ReadEmailRow(MboxFileScanner& scanner, bool bIsImm, int64_t i, ListBuffers&
         return true;
     } catch (const std::bad_alloc&) {
         qCWarning(lcDisplay) << "email" << i << "too large to list";
-        scanner.m_vecImmAttachments.clear();
+        buffers.immAttachments.clear();
         return false;
     }
 }
 
-// Adds one row per email in file order until the end or until the running flag is cleared.
-void AppendEmailRows(JobContext& ctx, MboxFileScanner& scanner, const QString& name, int64_t total)
+// Adds one row per email in file order until the end or until the running flag is cleared. The rows are
+// built on one worker per processor, each taking a run of emails; only their rows wait here for their turn.
+void AppendEmailRows(JobContext& ctx, const MboxFileScanner& scanner, const QString& name, int64_t total)
 {
-    RowBatcher batcher(ctx.ui, name, total);
     const bool bIsImm = ctx.frame.m_bCurIsImm;
-    ListBuffers buffers;
-    for (int64_t i = 0; i < total; ++i) {
+    const BusyFlag& running = ctx.app.g_bProcessRunning;
+    using Rows = std::vector<EmailRow>;
+    OrderedChunks<Rows, ListBuffers> chunks(total, kChunkEmails, std::max(1u, std::thread::hardware_concurrency()),
+        [&](int64_t first, int64_t end, ListBuffers& buffers, Rows& rows) {
+            rows.reserve(size_t(end - first));
+            for (int64_t i = first; i < end; ++i) {
+                if (!running.IsRunning())
+                    return false;
+                EmailRow row;
+                row.strName = name;
+                if (ReadEmailRow(scanner, bIsImm, i, buffers, row))
+                    rows.push_back(std::move(row));
+            }
+            return true;
+        });
+    RowBatcher batcher(ctx.ui, name, total);
+    Rows rows;
+    int64_t next = 0;
+    while (running.IsRunning() && chunks.Next(rows, next)) {
+        for (EmailRow& row : rows)
+            batcher.Add(std::move(row));
         if (batcher.Due()) {
             batcher.Flush();
-            ctx.ui.ProgressPos(i);
+            ctx.ui.ProgressPos(next);
         }
-        if (!ctx.app.g_bProcessRunning.IsRunning())
-            break;
-        EmailRow row;
-        row.strName = name;
-        if (ReadEmailRow(scanner, bIsImm, i, buffers, row))
-            batcher.Add(std::move(row));
     }
     batcher.Flush();
 }

@@ -1,5 +1,6 @@
 #include "scan/MboxFileScanner.h"
 
+#include "scan/BlockReadAhead_p.h"
 #include "scan/FromLineMatcher_p.h"
 #include "scan/HeaderNames_p.h"
 #include "scan/MappedReadGuard_p.h"
@@ -41,32 +42,11 @@ void PrefaultPages(const ByteSpan& span, uint64_t begin, uint64_t end)
     ::madvise(const_cast<unsigned char*>(span.Ptr(first)), size_t(end - first), MADV_POPULATE_READ);
 }
 
-// Reads the whole file in blocks through a buffer that also holds the byte before and the bytes after.
-class BufferedBlocks {
-public:
-    BufferedBlocks(const CFile& file, uint64_t length) : m_file(file), m_length(length) {}
-
-    std::optional<ByteSpan> Fetch(uint64_t begin, uint64_t end)
-    {
-        const uint64_t from = begin > 0 ? begin - 1 : 0;
-        const uint64_t to = std::min(m_length, end + kLookAhead);
-        m_buffer.resize(std::max<size_t>(m_buffer.size(), to - from));
-        if (m_file.ReadAt(from, m_buffer.data(), to - from) != int64_t(to - from))
-            return std::nullopt;
-        return ByteSpan{m_buffer.data(), from, to};
-    }
-
-private:
-    const CFile& m_file;
-    uint64_t m_length;
-    std::vector<unsigned char> m_buffer;
-};
-
 } // namespace
 
 int MboxFileScanner::ScanFromLines()
 {
-    FromLineMatcher matcher(m_offsets, GetLength());
+    FromLineMatcher matcher(m_offsets, GetLength(), m_vectorPath);
     return Scan(matcher);
 }
 
@@ -106,8 +86,8 @@ int MboxFileScanner::Scan(BlockMatcher& matcher)
             return std::optional(whole);
         });
     } else {
-        BufferedBlocks blocks(*this, length);
-        completed = ScanBlocks(length, matcher, progress, [&](uint64_t begin, uint64_t end) { return blocks.Fetch(begin, end); });
+        BlockReadAhead blocks(*this, length, kBlockSize, kLookAhead);
+        completed = ScanBlocks(length, matcher, progress, [&](uint64_t, uint64_t) { return blocks.Next(); });
     }
     if (completed == ScanEnd::Done)
         m_offsets.push_back(length);

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/CFile.h"
 #include "jobs/MainFrameInterface.h"
+#include "scan/VectorPath.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,8 @@ public:
     // (about 1.4 against 3.6 GB/s here), and a file cut short under a mapping faults; both paths give the
     // same table, so blocks are read unless mapping is asked for.
     bool m_bAllowMapping = false;
+    // The widest the processor has; tests set each path in turn.
+    VectorPath m_vectorPath = WidestVectorPath();
     // Set by a scan that could not read the file to the length it had at the start (it shrank, or a read
     // failed): its table then lacks the length entry, or (a file that shrank after it was read) is stale.
     bool m_bCutShort = false;

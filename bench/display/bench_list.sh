@@ -1,21 +1,52 @@
 #!/usr/bin/env bash
-# Lists a generated mbox with orlanda-cli and with the peers, one after the other in one run.
+# Lists a generated mbox with orlanda-cli, in the window (offscreen) and with the peers, one after the other
+# in one run; each is run RUNS times (default 3) and its median wall time is shown, then the ratios.
 # Usage: bench/display/bench_list.sh ORLANDA_CLI MBOX   (make the mbox with make_corpus.py)
+#   PEERS="s-nail frm python" adds the slower peers (default: s-nail only).
 set -uo pipefail
 cli=$1
 mbox=$2
+runs=${RUNS:-3}
+peers=${PEERS:-s-nail}
+build=$(cd "$(dirname "$cli")/.." && pwd)
+window=$build/bench/app/orlanda_window_list_bench
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+# Runs "$@" $runs times and prints "median-wall-seconds median-cpu-seconds peak-KB".
+measure() {
+    for _ in $(seq "$runs"); do
+        /usr/bin/time -f "%e %U %S %M" -o "$scratch/time" "$@" >"$scratch/out" 2>/dev/null </dev/null
+        awk '{printf "%s %.2f %s\n", $1, $2 + $3, $4}' "$scratch/time"
+    done | sort -n | awk -v n="$runs" 'NR == int((n + 1) / 2) {print}'
+}
+declare -A wall
 run() {
     local label=$1
     shift
-    /usr/bin/time -f "$label: %e s, peak %M KB" "$@" >/dev/null 2>/tmp/bench_list.$$ </dev/null
-    tail -1 /tmp/bench_list.$$
+    read -r secs cpu peak < <(measure "$@")
+    wall[$label]=$secs
+    printf '%-22s %6.2f s wall  %6.2f s processor  peak %s KB\n' "$label" "$secs" "$cpu" "$peak"
 }
+ratio() { awk -v a="$2" -v b="$3" -v t="$1" 'BEGIN {if (b > 0) printf "%-34s %.2f\n", t, a / b}'; }
+
 cat "$mbox" >/dev/null # warm the page cache for everyone alike
+echo "$(basename "$mbox"): $(stat -c %s "$mbox") bytes, $(grep -c '^From ' "$mbox") emails, load $(cut -d' ' -f1-3 /proc/loadavg), median of $runs"
 run "orlanda-cli list" "$cli" list "$mbox"
-run "s-nail -H" env MAILRC=/dev/null s-nail -:/ -R -H -f "$mbox"
-run "frm -l" frm -l "$mbox"
-run "python mailbox+email" python3 -c '
+if [ -x "$window" ]; then
+    # The window keeps its log, lock and temporary files in the scratch folder.
+    run "window list" env QT_QPA_PLATFORM=offscreen HOME="$scratch" TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch" \
+        "$window" "$mbox"
+fi
+for peer in $peers; do
+    case $peer in
+    s-nail) run "s-nail -H" env MAILRC=/dev/null s-nail -:/ -R -H -f "$mbox" ;;
+    frm) run "frm -l" frm -l "$mbox" ;;
+    python) run "python mailbox+email" python3 -c '
 import mailbox, sys
 for m in mailbox.mbox(sys.argv[1]):
-    print(m["to"], m["from"], m["subject"], m["date"], any(p.get_filename() for p in m.walk()))' "$mbox"
-rm -f /tmp/bench_list.$$
+    print(m["to"], m["from"], m["subject"], m["date"], any(p.get_filename() for p in m.walk()))' "$mbox" ;;
+    esac
+done
+[ -n "${wall[s-nail -H]:-}" ] && ratio "s-nail / orlanda-cli (goal >= 5)" "${wall[s-nail -H]}" "${wall[orlanda-cli list]}"
+[ -n "${wall[window list]:-}" ] && ratio "window / orlanda-cli (goal <= 1.3)" "${wall[window list]}" "${wall[orlanda-cli list]}"
+exit 0

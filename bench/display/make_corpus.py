@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
 """Writes a synthetic mbox for the listing benchmark: mixed sizes, a quarter of the emails with base64
-attachments up to a few MB, LF line ends. Usage: make_corpus.py OUT [EMAILS] [MIN_MB]"""
+attachments up to a few MB, LF line ends. With --small every email is plain text of about 2 KB, the
+mailbox where the cost per email, not per byte, shows.
+Usage: make_corpus.py [--small] OUT [EMAILS] [MIN_MB]
+  make_corpus.py /tmp/corpus.mbox 20000 500          about 500 MB, 20,000 emails
+  make_corpus.py --small /tmp/small.mbox 620000 1300 about 1.3 GB, 620,000 emails"""
 import base64
 import random
 import sys
@@ -12,13 +16,15 @@ def body_text(rng, lines):
 SIZES = [10_000, 50_000, 200_000, 2_500_000]
 WEIGHTS = [60, 30, 9, 1]
 
-def email(rng, i, attachments):
+def email(rng, i, attachments, small):
     head = (f"From sender{i % 97}@example.org Mon Jan  1 10:00:00 2024\n"
             f"From: Sender {i % 97} <sender{i % 97}@example.org>\n"
             f"To: =?UTF-8?B?{base64.b64encode(f'Empfänger {i}'.encode()).decode()}?= <to{i}@example.org>\n"
             f"Subject: Message {i} =?ISO-8859-1?Q?=FCber?= the plan\n"
             f"Date: Mon, 1 Jan 2024 10:{i % 60:02d}:00 +0000\n"
             f"Message-ID: <{i}@example.org>\nMIME-Version: 1.0\n")
+    if small:
+        return head + "Content-Type: text/plain; charset=utf-8\n\n" + body_text(rng, rng.randint(18, 27))
     text = body_text(rng, rng.choice([3, 20, 80, 300]))
     if i % 4:
         return head + "Content-Type: text/plain; charset=utf-8\n\n" + text
@@ -28,9 +34,12 @@ def email(rng, i, attachments):
             + "Content-Transfer-Encoding: base64\n\n" + attachment + "--b--\n")
 
 def main():
-    out = sys.argv[1]
-    count = int(sys.argv[2]) if len(sys.argv) > 2 else 20000
-    min_bytes = int(sys.argv[3] if len(sys.argv) > 3 else 500) * 1024 * 1024
+    args = sys.argv[1:]
+    small = "--small" in args
+    args = [a for a in args if a != "--small"]
+    out = args[0]
+    count = int(args[1]) if len(args) > 1 else 20000
+    min_bytes = int(args[2] if len(args) > 2 else 500) * 1024 * 1024
     rng = random.Random(17)
     blob = rng.randbytes(max(SIZES))
     attachments = {size: base64.encodebytes(blob[:size]).decode() for size in SIZES}
@@ -38,7 +47,7 @@ def main():
     i = 0
     with open(out, "w", encoding="utf-8", newline="\n") as f:
         while i < count or written < min_bytes:
-            text = email(rng, i, attachments) + "\n"
+            text = email(rng, i, attachments, small) + "\n"
             f.write(text)
             written += len(text)
             i += 1

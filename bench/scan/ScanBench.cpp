@@ -1,14 +1,16 @@
 // Scanner throughput beside the memory-bandwidth floor.
 //   bench_scan generate FILE MEGABYTES   writes a generated mbox corpus
-//   bench_scan floor|floor-read|mapped|buffered FILE  prints messages found, best seconds of 3 runs and GB/s
+//   bench_scan floor|floor-read|mapped|buffered|sse2|scalar FILE  prints messages found, median seconds of 5 runs and GB/s
 #include "platform/CFile.h"
 #include "scan/MboxFileScanner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,12 +81,13 @@ uint64_t CountFloorRead(const CFile& file)
     return count;
 }
 
-uint64_t CountScanner(const char* path, bool mapped)
+uint64_t CountScanner(const char* path, bool mapped, VectorPath vectorPath)
 {
     MboxFileScanner scanner;
     if (!scanner.Open(QString::fromLocal8Bit(path)))
         return 0;
     scanner.m_bAllowMapping = mapped;
+    scanner.m_vectorPath = vectorPath;
     scanner.ScanFromLines();
     return scanner.m_offsets.size() - 1;
 }
@@ -96,21 +99,25 @@ int main(int argc, char* argv[])
     if (argc == 4 && std::strcmp(argv[1], "generate") == 0)
         return Generate(argv[2], std::atol(argv[3]));
     if (argc != 3)
-        return std::fprintf(stderr, "usage: bench_scan generate FILE MB | floor|floor-read|mapped|buffered FILE\n"), 2;
+        return std::fprintf(stderr, "usage: bench_scan generate FILE MB | floor|floor-read|mapped|buffered|sse2|scalar FILE\n"), 2;
     const std::string mode = argv[1];
     CFile file;
     if (!file.Open(QString::fromLocal8Bit(argv[2])))
         return 1;
-    double best = 1e9;
+    std::vector<double> seconds;
     uint64_t count = 0;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
         const auto start = std::chrono::steady_clock::now();
         count = mode == "floor" ? CountFloor(file)
             : mode == "floor-read" ? CountFloorRead(file)
-                                   : CountScanner(argv[2], mode == "mapped");
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            : mode == "sse2" ? CountScanner(argv[2], false, VectorPath::Sse2)
+            : mode == "scalar" ? CountScanner(argv[2], false, VectorPath::Scalar)
+                                   : CountScanner(argv[2], mode == "mapped", WidestVectorPath());
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    std::printf("%-9s messages %llu  %.3f s  %.2f GB/s\n", mode.c_str(), (unsigned long long)count, best,
-                double(file.GetLength()) / best / 1e9);
+    std::sort(seconds.begin(), seconds.end());
+    const double median = seconds[seconds.size() / 2];
+    std::printf("%-9s messages %llu  %.3f s  %.2f GB/s\n", mode.c_str(), (unsigned long long)count, median,
+                double(file.GetLength()) / median / 1e9);
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "cli/JsonText.h"
 #include "tests/cli/CliRun.h"
 #include "tests/support/TempFiles.h"
 
@@ -15,6 +16,16 @@ QJsonObject Line(const QString& path, bool opened, const QJsonValue& label, int 
         table << offset;
     return {{"path", path}, {"isImm", 0}, {"hasAttachments", 0}, {"opened", opened}, {"label", label},
             {"count", count}, {"offsets", table}};
+}
+
+TEST(JsonString, WritesWhatAJsonDocumentWrites)
+{
+    const QString cases[] = {"", "plain text", "Empf\u00e4nger \u20ac", "quote \" and \\", "tab\tline\n\r\x01\x1f",
+                             "\x7f", QString::fromUtf16(u"\U0001F600 pair"), QString(QChar(0xD800)) + "lone"};
+    for (const QString& text : cases) {
+        const QByteArray document = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+        EXPECT_EQ(JsonString(text), document.mid(1, document.size() - 2)) << text.toStdString();
+    }
 }
 
 TEST(OrlandaCli, ScanPrintsOneLinePerFileAndFailsForAMissingOne)

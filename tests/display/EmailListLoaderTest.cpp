@@ -37,6 +37,25 @@ TEST(EmailListLoader, ListsMailboxesWithEveryKindOfLineEnd)
     }
 }
 
+// Enough emails for the list workers to reuse their slots many times; every seventh is large, so later
+// emails finish before earlier ones.
+TEST(EmailListLoader, RowsOfManyEmailsComeInFileOrder)
+{
+    DisplayFixture f;
+    QStringList emails;
+    for (int i = 0; i < 3000; ++i)
+        emails.append(QStringLiteral("Subject: %1\n\n%2\n").arg(i).arg(i % 7 == 0 ? QString(100000, u'x') : QString()));
+    f.AddMailbox(QStringLiteral("many.mbox"), Mbox(emails, "\n"));
+    EXPECT_EQ(f.ListFolder(), 1);
+    const std::vector<EmailRow> rows = f.ui.Rows();
+    ASSERT_EQ(rows.size(), 3000u);
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_EQ(rows[size_t(i)].nItemData, i);
+        ASSERT_EQ(rows[size_t(i)].strSubject, QString::number(i));
+    }
+    EXPECT_EQ(f.Captions().last(), QStringLiteral("many.mbox [3000]"));
+}
+
 TEST(EmailListLoader, ShowsStatusLinesCaptionsAndTheClosingBox)
 {
     DisplayFixture f;

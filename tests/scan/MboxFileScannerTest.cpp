@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -93,11 +94,13 @@ Table ReferenceMimeVersion(const QByteArray& data)
 
 enum class Kind { FromLines, MimeVersion };
 
-Table Scan(const QString& path, Kind kind, bool mapped, IProgressNotify* notify = nullptr)
+Table Scan(const QString& path, Kind kind, bool mapped, IProgressNotify* notify = nullptr,
+    VectorPath vectorPath = WidestVectorPath())
 {
     MboxFileScanner scanner;
     EXPECT_TRUE(scanner.Open(path));
     scanner.m_bAllowMapping = mapped;
+    scanner.m_vectorPath = vectorPath;
     scanner.m_hWndNotify = notify;
     EXPECT_EQ(kind == Kind::FromLines ? scanner.ScanFromLines() : scanner.ScanMimeVersion(path), 1);
     EXPECT_TRUE(scanner.m_bContinue);
@@ -115,7 +118,26 @@ const QByteArray kImmAfter = "MIME-Version: 1.0\nFrom: a\n\nbody\nMIME-Version: 
 const QByteArray kImmBefore = "Subject: s\r\nFrom: a\r\nTo: b\r\nMIME-Version: 1.0\r\n\r\nbody\r\n"
                               "Subject: t\r\nFrom: c\r\nTo: d\r\nMIME-Version: 1.0\r\n\r\nbody2\r\n";
 
-TEST(MboxFileScanner, FindsTheDocumentedTablesOnBothPaths)
+// The table, random-file and block-boundary tests run once per search the processor can run.
+class ScannerOnEachVectorPath : public testing::TestWithParam<VectorPath> {
+protected:
+    void SetUp() override
+    {
+        const std::vector<VectorPath> supported = SupportedVectorPaths();
+        if (std::find(supported.begin(), supported.end(), GetParam()) == supported.end())
+            GTEST_SKIP() << "this processor cannot run the path";
+    }
+
+    Table Scan(const QString& path, Kind kind, bool mapped) { return ::Scan(path, kind, mapped, nullptr, GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(MboxFileScanner, ScannerOnEachVectorPath,
+    testing::Values(VectorPath::Scalar, VectorPath::Sse2, VectorPath::Avx2),
+    [](const testing::TestParamInfo<VectorPath>& info) {
+        return std::string(info.param == VectorPath::Scalar ? "Scalar" : info.param == VectorPath::Sse2 ? "Sse2" : "Avx2");
+    });
+
+TEST_P(ScannerOnEachVectorPath, FindsTheDocumentedTablesOnBothPaths)
 {
     const std::vector<Case> cases = {
         {"empty", "", Kind::FromLines, {0}},
@@ -155,11 +177,11 @@ QByteArray RandomMailbox(unsigned seed, qsizetype size)
     return data;
 }
 
-TEST(MboxFileScanner, MatchesTheByteByByteScanOnRandomFiles)
+TEST_P(ScannerOnEachVectorPath, MatchesTheByteByByteScanOnRandomFiles)
 {
     TempFiles files;
     for (unsigned seed = 1; seed <= 3; ++seed) {
-        const QByteArray data = RandomMailbox(seed, (1 << 20) + 4096 * seed);
+        const QByteArray data = RandomMailbox(seed, (qsizetype(seed) << 20) + 4096 * seed); // up to four blocks
         const QString path = files.WriteFile(QStringLiteral("random%1").arg(seed), data);
         const Table fromLines = ReferenceFromLines(data);
         const Table mimeVersion = ReferenceMimeVersion(data);
@@ -170,7 +192,7 @@ TEST(MboxFileScanner, MatchesTheByteByByteScanOnRandomFiles)
     }
 }
 
-TEST(MboxFileScanner, SeparatorsAcrossTheBlockBoundary)
+TEST_P(ScannerOnEachVectorPath, SeparatorsAcrossTheBlockBoundary)
 {
     TempFiles files;
     for (int shift = 0; shift <= 20; ++shift) {

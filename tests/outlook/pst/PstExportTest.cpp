@@ -106,13 +106,15 @@ TEST(PstExport, EveryEmailComesBackThroughBothReaders)
                     << found->date.toStdString();
             }
             EXPECT_FALSE(found->date.isEmpty());
-            if (pff)
+            if (pff) {
                 EXPECT_EQ(found->recipients, QStringList({QStringLiteral("bob@example.com"), QStringLiteral("carol@example.com")}));
-            else
+            } else {
                 EXPECT_TRUE(found->recipients.join(u',').contains(QStringLiteral("Bob"))) << found->recipients.join(u',').toStdString();
+            }
             EXPECT_TRUE(found->body.contains(c.body)) << found->body.toStdString();
-            if (pff)
+            if (pff) {
                 EXPECT_EQ(found->attachedSubjects, c.subject == QStringLiteral("Forward") ? QStringList({QStringLiteral("Inner")}) : QStringList());
+            }
             for (const auto& [name, sha] : c.attachments) {
                 auto attachment = found->attachments.find(name);
                 ASSERT_NE(attachment, found->attachments.end()) << name.toStdString();

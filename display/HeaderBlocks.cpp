@@ -7,9 +7,6 @@
 
 namespace {
 
-// What the copy keeps of one field: far more than a list row shows, far less than a hostile header can hold.
-constexpr qsizetype kFieldCopyLimit = qsizetype(1) << 20;
-
 // A line of the email as the parser sees it after normalisation: [start, contentEnd) of the raw bytes,
 // then its line end, which ends before next (next == contentEnd for a last line without one).
 struct Line {
@@ -119,7 +116,7 @@ void CopyHeaderBlocks(QByteArrayView raw, QByteArray& out)
     // The line break a slice begins with is skipped by the parse and does not end the header.
     if (lines.Size() > 0) {
         const Line first = lines.At(0);
-        lines.Append(first, out, kFieldCopyLimit);
+        lines.Append(first, out, kHeaderFieldCopyLimit);
         if (out == "\r\n")
             p = first.next;
         else
@@ -135,7 +132,7 @@ void CopyHeaderBlocks(QByteArrayView raw, QByteArray& out)
         }
         const Line line = lines.At(p);
         fieldBytes = lines.Continues(line) ? fieldBytes : 0;
-        const qsizetype room = kFieldCopyLimit - fieldBytes;
+        const qsizetype room = kHeaderFieldCopyLimit - fieldBytes;
         if (room > 0 || !lines.Continues(line))
             lines.Append(line, out, room);
         fieldBytes += std::min(line.contentEnd - line.start, room);

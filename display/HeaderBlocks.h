@@ -9,3 +9,6 @@
 // fields and parts as parsing the whole normalised email, at the cost of its headers alone. Of a field
 // longer than 1 MB (a hostile one) only its first megabyte is copied.
 void CopyHeaderBlocks(QByteArrayView raw, QByteArray& out);
+
+// What the copy keeps of one field: far more than a list row shows, far less than a hostile header can hold.
+inline constexpr qsizetype kHeaderFieldCopyLimit = qsizetype(1) << 20;

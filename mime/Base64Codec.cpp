@@ -5,8 +5,8 @@
 namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr int32_t kLineChars = 76;
-constexpr uint8_t kSkip = 0x40; // any byte outside the alphabet: line breaks, blanks, stray bytes
-constexpr uint8_t kStop = 0x80; // the padding "="
+constexpr uint8_t kSkip = CBase64Codec::kSkipValue; // any byte outside the alphabet: line breaks, blanks, stray bytes
+constexpr uint8_t kStop = CBase64Codec::kStopValue; // the padding "="
 
 constexpr std::array<uint8_t, 256> MakeDecodeTable()
 {
@@ -28,6 +28,8 @@ int32_t PutChars(const char* chars, int32_t nCount, char* pOut, int32_t nCapacit
     return o;
 }
 }
+
+const std::array<uint8_t, 256>& CBase64Codec::DecodeTable() { return kDecode; }
 
 int32_t CBase64Codec::EncodeBound(int64_t nLength, bool bLineBreaks)
 {

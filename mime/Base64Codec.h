@@ -1,6 +1,8 @@
 #pragma once
 #include "mime/MimeCodec.h"
 
+#include <array>
+
 class CBase64Codec : public CMimeCodec {
 public:
     void SetAddLineBreak(bool bAdd) { m_bAddLineBreak = bAdd; }
@@ -14,6 +16,11 @@ public:
     static int32_t DecodeBytes(const char* pIn, int32_t nLength, char* pOut, int32_t nCapacity);
     static int32_t EncodeBytes(const char* pIn, int32_t nLength, char* pOut, int32_t nCapacity, bool bLineBreaks);
     static int32_t EncodeBound(int64_t nLength, bool bLineBreaks);
+
+    // The value of each byte: 0 to 63 for the alphabet, kStopValue for the padding "=", kSkipValue for the rest.
+    static constexpr uint8_t kSkipValue = 0x40;
+    static constexpr uint8_t kStopValue = 0x80;
+    static const std::array<uint8_t, 256>& DecodeTable();
 
 private:
     bool m_bAddLineBreak = true;

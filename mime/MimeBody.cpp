@@ -33,6 +33,8 @@ void CMimeBody::Clear()
 {
     DeleteAllParts();
     FreeContent();
+    m_nRawContentOffset = 0;
+    m_nRawContentLength = 0;
     CMimeHeader::Clear();
 }
 
@@ -99,10 +101,11 @@ int64_t CMimeBody::LoadPart(const char* pData, int64_t nLength, int nDepth, bool
     const int64_t nHeader = CMimeHeader::Load(pData, nLength);
     if (nHeader == 0)
         return 0;
-    return LoadBody(pData, nLength, nHeader, nDepth, bDecode);
+    return LoadBody(pData, nLength, nHeader, 0, nDepth, bDecode);
 }
 
-int64_t CMimeBody::LoadBody(const char* pData, int64_t nLength, int64_t nBodyStart, int nDepth, bool bDecode)
+int64_t CMimeBody::LoadBody(const char* pData, int64_t nLength, int64_t nBodyStart, int64_t nBase, int nDepth,
+                            bool bDecode)
 {
     FreeContent();
     std::string strDelimiter;
@@ -116,11 +119,13 @@ int64_t CMimeBody::LoadBody(const char* pData, int64_t nLength, int64_t nBodySta
         }
     }
     const int64_t nContentEnd = nDelimiter >= 0 ? nDelimiter + 2 : nLength;
+    m_nRawContentOffset = nBase + nBodyStart;
+    m_nRawContentLength = nContentEnd > nBodyStart ? nContentEnd - nBodyStart : 0;
     if (bDecode && nContentEnd > nBodyStart && !DecodeContent(pData + nBodyStart, nContentEnd - nBodyStart))
         return -1;
     if (nDelimiter < 0)
         return nLength;
-    return LoadChildren(pData, nLength, nDelimiter, strDelimiter, nDepth, bDecode);
+    return LoadChildren(pData, nLength, nDelimiter, strDelimiter, nBase, nDepth, bDecode);
 }
 
 bool CMimeBody::DecodeContent(const char* pRaw, int64_t nLength)
@@ -138,7 +143,7 @@ bool CMimeBody::DecodeContent(const char* pRaw, int64_t nLength)
 }
 
 int64_t CMimeBody::LoadChildren(const char* pData, int64_t nLength, int64_t nDelimiter, const std::string& strDelimiter,
-                                int nDepth, bool bDecode)
+                                int64_t nBase, int nDepth, bool bDecode)
 {
     const auto nDelimiterLength = static_cast<int64_t>(strDelimiter.size());
     for (;;) {
@@ -160,7 +165,7 @@ int64_t CMimeBody::LoadChildren(const char* pData, int64_t nLength, int64_t nDel
         CMimeBody* pPart = AddPart(CreateBodyPart(strMainType));
         pPart->TakeFields(header);
         if (nHeader != 0)
-            pPart->LoadBody(pData + nStart, nEnd - nStart, nHeader, nDepth + 1, bDecode);
+            pPart->LoadBody(pData + nStart, nEnd - nStart, nHeader, nBase + nStart, nDepth + 1, bDecode);
         if (nNext < 0)
             return nLength;
         nDelimiter = nNext;

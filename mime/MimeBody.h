@@ -25,6 +25,10 @@ public:
     bool AllocateContent(int64_t nSize);
     // Replaces the content with a copy of the bytes; false when the buffer cannot be allocated.
     bool SetContent(const char* pData, int64_t nLength);
+    // Where the content lay, still encoded, in the bytes given to Load or LoadHeadersOnly: its offset and length;
+    // offset 0 for a part whose header did not parse (no content was looked for).
+    int64_t GetRawContentOffset() const { return m_nRawContentOffset; }
+    int64_t GetRawContentLength() const { return m_nRawContentLength; }
 
     const std::vector<std::unique_ptr<CMimeBody>>& GetParts() const { return m_listParts; }
     CMimeBody* AddPart(std::unique_ptr<CMimeBody> pPart);
@@ -38,15 +42,18 @@ public:
     static constexpr int kMaxPartDepth = 64;
 
 private:
+    // nBase is where pData lies in the bytes the whole message was loaded from.
     int64_t LoadPart(const char* pData, int64_t nLength, int nDepth, bool bDecode);
-    int64_t LoadBody(const char* pData, int64_t nLength, int64_t nBodyStart, int nDepth, bool bDecode);
+    int64_t LoadBody(const char* pData, int64_t nLength, int64_t nBodyStart, int64_t nBase, int nDepth, bool bDecode);
     bool DecodeContent(const char* pRaw, int64_t nLength);
     int64_t LoadChildren(const char* pData, int64_t nLength, int64_t nDelimiter, const std::string& strDelimiter,
-                         int nDepth, bool bDecode);
+                         int64_t nBase, int nDepth, bool bDecode);
     int64_t StoreChildren(char* pOut, int64_t nCapacity, int64_t nWritten) const;
     void FreeContent();
 
     std::unique_ptr<char[]> m_pContent;
     int64_t m_nContentLength = 0;
+    int64_t m_nRawContentOffset = 0;
+    int64_t m_nRawContentLength = 0;
     std::vector<std::unique_ptr<CMimeBody>> m_listParts;
 };

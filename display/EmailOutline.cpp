@@ -1,0 +1,260 @@
+#include "display/EmailOutline.h"
+
+#include "display/HeaderBlocks.h"
+#include "display/StreamedLineEnds.h"
+#include "mime/MimeStreamDecoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The lines of an email read through a window that moves forward; bytes before the window are read again.
+class LineCursor {
+public:
+    struct Line {
+        uint64_t start;
+        uint64_t contentEnd;
+        uint64_t next; // == contentEnd for a last line without a line end
+    };
+
+    LineCursor(const MailRange& range, LineEndFix fix) : m_range(range), m_fix(fix), m_buffer(MailRange::kChunk, Qt::Uninitialized) {}
+
+    // The byte at pos, -1 past the end.
+    int At(uint64_t pos)
+    {
+        if (pos >= m_range.Size())
+            return -1;
+        if (pos < m_bufferStart || pos >= m_bufferStart + uint64_t(m_filled))
+            Load(pos);
+        return pos < m_bufferStart + uint64_t(m_filled) ? static_cast<unsigned char>(m_buffer[qsizetype(pos - m_bufferStart)]) : -1;
+    }
+
+    // The line that starts at start, ended as the line-end fix ends it.
+    Line LineAt(uint64_t start)
+    {
+        const char mark = m_fix == LineEndFix::CrBeforeBareLf ? '\n' : '\r';
+        for (uint64_t p = start; At(p) >= 0;) {
+            const char* base = m_buffer.constData() + (p - m_bufferStart);
+            const auto available = static_cast<size_t>(m_bufferStart + uint64_t(m_filled) - p);
+            const auto* hit = static_cast<const char*>(std::memchr(base, mark, available));
+            if (!hit) {
+                p += available;
+                continue;
+            }
+            const uint64_t at = p + uint64_t(hit - base);
+            if (m_fix != LineEndFix::None)
+                return {start, at, at + 1};
+            if (At(at + 1) == '\n')
+                return {start, at, at + 2};
+            p = at + 1;
+        }
+        const uint64_t size = m_range.Size();
+        return {start, size, size};
+    }
+
+private:
+    void Load(uint64_t pos)
+    {
+        // A little before pos stays in the window: the byte before a line end is looked at again.
+        m_bufferStart = pos > 16 ? pos - 16 : 0;
+        m_filled = m_range.Read(m_bufferStart, m_buffer.data(), m_buffer.size());
+    }
+
+    const MailRange& m_range;
+    LineEndFix m_fix;
+    QByteArray m_buffer;
+    uint64_t m_bufferStart = 0;
+    qsizetype m_filled = 0;
+};
+
+} // namespace
+
+EmailOutline::EmailOutline(MailRange range) : m_range(std::move(range))
+{
+    Build();
+    m_skipped = m_blocks.startsWith("\r\n") ? 2 : 0;
+    m_bParsed = m_message->LoadHeadersOnly(m_blocks.constData() + m_skipped, m_blocks.size() - m_skipped) > 0;
+}
+
+void EmailOutline::Build()
+{
+    LineEndFixScanner scanner;
+    const uint64_t size = m_range.Size();
+    m_range.ForEachChunk(0, size, [&](QByteArrayView piece) {
+        scanner.Feed(piece);
+        return true;
+    });
+    m_fix = scanner.Result();
+    LineCursor lines(m_range, m_fix);
+    using Line = LineCursor::Line;
+
+    const auto keepBytes = [&](uint64_t from, uint64_t to) {
+        const qsizetype old = m_blocks.size();
+        m_blocks.resize(old + qsizetype(to - from));
+        m_blocks.truncate(old + m_range.Read(from, m_blocks.data() + old, qsizetype(to - from)));
+    };
+    const auto keepLineEnd = [&](const Line& line) {
+        if (line.next == line.contentEnd)
+            return;
+        if (m_fix == LineEndFix::CrBeforeBareLf && line.contentEnd > 0 && lines.At(line.contentEnd - 1) == '\r')
+            m_blocks.append('\n');
+        else
+            m_blocks.append("\r\n", 2);
+    };
+    const auto leaveOut = [&](uint64_t from, uint64_t to) {
+        if (from >= to)
+            return;
+        if (!m_holes.empty() && m_holes.back().at == m_blocks.size() && m_holes.back().to == from)
+            m_holes.back().to = to;
+        else
+            m_holes.push_back({m_blocks.size(), from, to});
+    };
+    const auto startsWithCr = [&](const Line& line) {
+        return line.start < line.contentEnd ? lines.At(line.start) == '\r' : line.next > line.contentEnd;
+    };
+
+    uint64_t p = 0;
+    if (size > 0) {
+        // The line break a slice begins with is skipped by the parse and does not end the header.
+        const Line first = lines.LineAt(0);
+        const bool lineBreak = first.next > first.contentEnd
+            && (first.contentEnd == 0
+                || (m_fix == LineEndFix::CrBeforeBareLf && first.contentEnd == 1 && lines.At(0) == '\r'));
+        if (lineBreak) {
+            m_blocks = "\r\n";
+            p = first.next;
+        }
+    }
+    bool keep = true;
+    qsizetype fieldBytes = 0;
+    while (p < size) {
+        if (!keep) {
+            // Contents are left out up to the next line that may be a boundary.
+            uint64_t dash = p;
+            while (dash < size && !(lines.At(dash) == '-' && lines.At(dash + 1) == '-'))
+                dash = lines.LineAt(dash).next;
+            leaveOut(p, dash);
+            p = dash;
+            if (p >= size)
+                break;
+        }
+        const Line line = lines.LineAt(p);
+        const bool continues = line.start < line.contentEnd && (lines.At(line.start) == ' ' || lines.At(line.start) == '\t');
+        fieldBytes = continues ? fieldBytes : 0;
+        const qsizetype room = kHeaderFieldCopyLimit - fieldBytes;
+        const auto length = static_cast<qsizetype>(std::min<uint64_t>(line.contentEnd - line.start, uint64_t(kHeaderFieldCopyLimit) + 1));
+        if (room > 0 || !continues) {
+            const qsizetype kept = std::min(length, room);
+            keepBytes(line.start, line.start + uint64_t(kept));
+            leaveOut(line.start + uint64_t(kept), line.contentEnd);
+            keepLineEnd(line);
+        } else {
+            leaveOut(line.start, line.next);
+        }
+        fieldBytes += std::min(length, room);
+        keep = !startsWithCr(line);
+        p = line.next;
+    }
+}
+
+bool EmailOutline::HoleBytes(const Hole& hole, const std::function<bool(QByteArrayView)>& sink) const
+{
+    char before = 0;
+    const bool hasBefore = hole.from > 0 && m_range.Read(hole.from - 1, &before, 1) == 1;
+    LineEndNormaliser normaliser(m_fix, hasBefore ? static_cast<unsigned char>(before) : -1);
+    QByteArray out;
+    return m_range.ForEachChunk(hole.from, hole.to, [&](QByteArrayView piece) {
+        out.clear();
+        normaliser.Feed(piece, out);
+        return sink(out);
+    });
+}
+
+template <typename OnBlocks, typename OnHole>
+bool EmailOutline::ForEachPiece(const CMimeBody& part, OnBlocks&& onBlocks, OnHole&& onHole) const
+{
+    // A part whose header did not parse has no content; every other content starts after a header.
+    if (part.GetRawContentOffset() <= 0)
+        return true;
+    const qsizetype from = qsizetype(part.GetRawContentOffset()) + m_skipped;
+    const qsizetype to = from + qsizetype(part.GetRawContentLength());
+    qsizetype at = from;
+    auto hole = std::lower_bound(m_holes.begin(), m_holes.end(), from, [](const Hole& h, qsizetype v) { return h.at < v; });
+    // Left-out lines at either end belong to the content: the header ends before it, the boundary after it.
+    for (; hole != m_holes.end() && hole->at <= to; ++hole) {
+        if (hole->at > at && !onBlocks(QByteArrayView(m_blocks).sliced(at, hole->at - at)))
+            return false;
+        at = std::max(at, hole->at);
+        if (!onHole(*hole))
+            return false;
+    }
+    return to <= at || onBlocks(QByteArrayView(m_blocks).sliced(at, to - at));
+}
+
+bool EmailOutline::RawContent(const CMimeBody& part, const std::function<bool(QByteArrayView)>& sink) const
+{
+    return ForEachPiece(part, sink, [&](const Hole& hole) { return HoleBytes(hole, sink); });
+}
+
+bool EmailOutline::DecodeContent(const CMimeBody& part, const std::function<bool(QByteArrayView)>& sink) const
+{
+    CMimeStreamDecoder decoder(part.GetFieldValue("Content-Transfer-Encoding"));
+    std::string decoded;
+    const auto flush = [&] {
+        const bool more = decoded.empty() || sink(QByteArrayView(decoded.data(), qsizetype(decoded.size())));
+        decoded.clear();
+        return more;
+    };
+    const bool whole = RawContent(part, [&](QByteArrayView piece) {
+        decoder.Feed(std::string_view(piece.data(), size_t(piece.size())), decoded);
+        return flush();
+    });
+    if (!whole)
+        return false;
+    decoder.Finish(decoded);
+    return flush();
+}
+
+QByteArray EmailOutline::Content(const CMimeBody& part, qsizetype limit, bool* cut) const
+{
+    QByteArray content;
+    bool over = false;
+    DecodeContent(part, [&](QByteArrayView piece) {
+        const qsizetype room = limit - content.size();
+        content.append(piece.first(std::min(room, piece.size())));
+        over = piece.size() > room;
+        return !over;
+    });
+    if (cut)
+        *cut = over;
+    return content;
+}
+
+uint64_t EmailOutline::EncodedSize(const CMimeBody& part) const
+{
+    uint64_t size = 0;
+    ForEachPiece(
+        part,
+        [&](QByteArrayView piece) {
+            size += uint64_t(piece.size());
+            return true;
+        },
+        [&](const Hole& hole) {
+            size += hole.to - hole.from;
+            return true;
+        });
+    return size;
+}
+
+bool EmailOutline::Normalised(const std::function<bool(QByteArrayView)>& sink) const
+{
+    LineEndNormaliser normaliser(m_fix, -1);
+    QByteArray out;
+    return m_range.ForEachChunk(0, m_range.Size(), [&](QByteArrayView piece) {
+        out.clear();
+        normaliser.Feed(piece, out);
+        return sink(out);
+    });
+}

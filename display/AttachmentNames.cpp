@@ -36,6 +36,11 @@ QStringList AttachmentNamesOf(QByteArray data)
         data = InsertCrBeforeBareLf(data, inserted);
     CMimeMessage message;
     message.LoadHeadersOnly(data.constData(), data.size());
+    return AttachmentNamesOfMessage(message);
+}
+
+QStringList AttachmentNamesOfMessage(CMimeMessage& message)
+{
     std::list<CMimeBody*> parts;
     message.GetBodyPartList(parts);
     const QByteArray rawCharset = DeclaredCharset(message);

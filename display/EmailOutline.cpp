@@ -10,6 +10,9 @@
 
 namespace {
 
+// Stands in the header blocks for left-out content lines, so that the parse sees a line where they were.
+constexpr char kHoleMark = '~';
+
 // The lines of an email read through a window that moves forward; bytes before the window are read again.
 class LineCursor {
 public:
@@ -95,21 +98,22 @@ void EmailOutline::Build()
         m_blocks.resize(old + qsizetype(to - from));
         m_blocks.truncate(old + m_range.Read(from, m_blocks.data() + old, qsizetype(to - from)));
     };
+    // Where a line's text ends: with every fix a line end becomes CR LF, so a CR before a raw LF is its own.
+    const auto textEnd = [&](const Line& line) {
+        const bool ownCr = m_fix == LineEndFix::CrBeforeBareLf && line.next > line.contentEnd
+            && line.contentEnd > line.start && lines.At(line.contentEnd - 1) == '\r';
+        return line.contentEnd - (ownCr ? 1 : 0);
+    };
     const auto keepLineEnd = [&](const Line& line) {
-        if (line.next == line.contentEnd)
-            return;
-        if (m_fix == LineEndFix::CrBeforeBareLf && line.contentEnd > 0 && lines.At(line.contentEnd - 1) == '\r')
-            m_blocks.append('\n');
-        else
+        if (line.next > line.contentEnd)
             m_blocks.append("\r\n", 2);
     };
-    const auto leaveOut = [&](uint64_t from, uint64_t to) {
-        if (from >= to)
+    const auto leaveOut = [&](uint64_t from, uint64_t to, bool marked) {
+        if (from >= to && !marked)
             return;
-        if (!m_holes.empty() && m_holes.back().at == m_blocks.size() && m_holes.back().to == from)
-            m_holes.back().to = to;
-        else
-            m_holes.push_back({m_blocks.size(), from, to});
+        m_holes.push_back({m_blocks.size(), from, to, marked});
+        if (marked)
+            m_blocks.append(kHoleMark);
     };
     const auto startsWithCr = [&](const Line& line) {
         return line.start < line.contentEnd ? lines.At(line.start) == '\r' : line.next > line.contentEnd;
@@ -119,10 +123,7 @@ void EmailOutline::Build()
     if (size > 0) {
         // The line break a slice begins with is skipped by the parse and does not end the header.
         const Line first = lines.LineAt(0);
-        const bool lineBreak = first.next > first.contentEnd
-            && (first.contentEnd == 0
-                || (m_fix == LineEndFix::CrBeforeBareLf && first.contentEnd == 1 && lines.At(0) == '\r'));
-        if (lineBreak) {
+        if (first.next > first.contentEnd && textEnd(first) == 0) {
             m_blocks = "\r\n";
             p = first.next;
         }
@@ -131,12 +132,15 @@ void EmailOutline::Build()
     qsizetype fieldBytes = 0;
     while (p < size) {
         if (!keep) {
-            // Contents are left out up to the next line that may be a boundary.
-            uint64_t dash = p;
-            while (dash < size && !(lines.At(dash) == '-' && lines.At(dash + 1) == '-'))
-                dash = lines.LineAt(dash).next;
-            leaveOut(p, dash);
-            p = dash;
+            // Contents are left out up to the next line that may be a boundary; one marked line stands for them.
+            Line last{p, p, p};
+            for (uint64_t at = p; at < size && !(lines.At(at) == '-' && lines.At(at + 1) == '-'); at = last.next)
+                last = lines.LineAt(at);
+            if (last.next > p) {
+                leaveOut(p, textEnd(last), true);
+                keepLineEnd(last);
+            }
+            p = last.next;
             if (p >= size)
                 break;
         }
@@ -144,14 +148,16 @@ void EmailOutline::Build()
         const bool continues = line.start < line.contentEnd && (lines.At(line.start) == ' ' || lines.At(line.start) == '\t');
         fieldBytes = continues ? fieldBytes : 0;
         const qsizetype room = kHeaderFieldCopyLimit - fieldBytes;
-        const auto length = static_cast<qsizetype>(std::min<uint64_t>(line.contentEnd - line.start, uint64_t(kHeaderFieldCopyLimit) + 1));
+        const uint64_t text = textEnd(line);
+        const auto length = static_cast<qsizetype>(std::min<uint64_t>(text - line.start, uint64_t(kHeaderFieldCopyLimit) + 1));
         if (room > 0 || !continues) {
+            // Of a hostile field only the first megabyte is parsed; the rest is still content where it is one.
             const qsizetype kept = std::min(length, room);
             keepBytes(line.start, line.start + uint64_t(kept));
-            leaveOut(line.start + uint64_t(kept), line.contentEnd);
+            leaveOut(line.start + uint64_t(kept), text, false);
             keepLineEnd(line);
         } else {
-            leaveOut(line.start, line.next);
+            leaveOut(line.start, line.next, false);
         }
         fieldBytes += std::min(length, room);
         keep = !startsWithCr(line);
@@ -180,17 +186,17 @@ bool EmailOutline::ForEachPiece(const CMimeBody& part, OnBlocks&& onBlocks, OnHo
         return true;
     const qsizetype from = qsizetype(part.GetRawContentOffset()) + m_skipped;
     const qsizetype to = from + qsizetype(part.GetRawContentLength());
+    const QByteArrayView blocks(m_blocks);
     qsizetype at = from;
     auto hole = std::lower_bound(m_holes.begin(), m_holes.end(), from, [](const Hole& h, qsizetype v) { return h.at < v; });
-    // Left-out lines at either end belong to the content: the header ends before it, the boundary after it.
-    for (; hole != m_holes.end() && hole->at <= to; ++hole) {
-        if (hole->at > at && !onBlocks(QByteArrayView(m_blocks).sliced(at, hole->at - at)))
+    for (; hole != m_holes.end() && (hole->marked ? hole->at < to : hole->at <= to); ++hole) {
+        if (hole->at > at && !onBlocks(blocks.sliced(at, hole->at - at)))
             return false;
-        at = std::max(at, hole->at);
         if (!onHole(*hole))
             return false;
+        at = hole->at + (hole->marked ? 1 : 0);
     }
-    return to <= at || onBlocks(QByteArrayView(m_blocks).sliced(at, to - at));
+    return to <= at || onBlocks(blocks.sliced(at, to - at));
 }
 
 bool EmailOutline::RawContent(const CMimeBody& part, const std::function<bool(QByteArrayView)>& sink) const

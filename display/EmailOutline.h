@@ -9,7 +9,8 @@
 #include <vector>
 
 // An email read once, in pieces, into what its display needs: its header blocks (the lines CopyHeaderBlocks
-// keeps, with CR LF line ends) parsed into the part tree, and where the left-out lines lie in the email. A
+// keeps, with CR LF line ends, and one marked line for each run of content lines between them) parsed into
+// the part tree, and where the left-out lines lie in the email. A
 // part's content is decoded only when asked for, from the email's bytes, so memory stays near the size of
 // the header blocks whatever the size of the email.
 class EmailOutline {
@@ -37,11 +38,13 @@ public:
     bool Normalised(const std::function<bool(QByteArrayView)>& sink) const;
 
 private:
-    // Bytes [from, to) of the email left out of the header blocks at offset at of them.
+    // Bytes [from, to) of the email left out of the header blocks at offset at of them: lines of content,
+    // which a marked hole replaces by one mark byte (their last line end stays), or the rest of a long field.
     struct Hole {
         qsizetype at;
         uint64_t from;
         uint64_t to;
+        bool marked;
     };
     void Build();
     // Calls onBlocks(view of the header blocks) and onHole(hole) for the pieces of the part's encoded content,

@@ -29,6 +29,13 @@ EmailSummary SummaryOf(QByteArrayView data, bool bIsImm, const QStringList& immA
     // Only the header fields and the parts' headers are read; contents are never decoded here.
     CMimeMessage message;
     message.LoadHeadersOnly(data.data(), data.size());
+    return SummaryOfMessage(message, bIsImm, immAttachments);
+}
+
+} // namespace
+
+EmailSummary SummaryOfMessage(CMimeMessage& message, bool bIsImm, const QStringList& immAttachments)
+{
     EmailSummary summary;
     const QByteArray rawCharset = DeclaredCharset(message);
     summary.strTo = HeaderFieldText(message, "To", rawCharset);
@@ -38,8 +45,6 @@ EmailSummary SummaryOf(QByteArrayView data, bool bIsImm, const QStringList& immA
     summary.bHasAttachment = bIsImm ? !immAttachments.isEmpty() : HasAttachmentPart(message);
     return summary;
 }
-
-} // namespace
 
 EmailSummary ReadEmailSummary(QByteArray& buffer, bool bIsImm, const QStringList& immAttachments)
 {

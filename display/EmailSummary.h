@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class CMimeMessage;
+
 // The four header texts and the attachment mark of one email.
 struct EmailSummary {
     QString strTo;
@@ -21,3 +23,6 @@ EmailSummary ReadEmailSummary(QByteArray& buffer, bool bIsImm, const QStringList
 // The same summary of an mbox email, parsed from a CR LF copy of its header lines and its parts' header
 // lines only (made in scratch, which callers reuse), so its contents are neither copied nor searched twice.
 EmailSummary ReadMboxEmailSummary(QByteArrayView raw, QByteArray& scratch);
+
+// The summary of an email whose part tree is parsed already (an EmailOutline's).
+EmailSummary SummaryOfMessage(CMimeMessage& message, bool bIsImm, const QStringList& immAttachments);

@@ -23,24 +23,31 @@ bool NamesTextType(QByteArrayView value)
 
 } // namespace
 
+ForcedContentType FindForcedContentType(const MailRange& email)
+{
+    const auto lineSize = uint64_t(kContentTypeLine.size());
+    constexpr qsizetype kLongestType = 11;
+    int64_t first = -1;
+    bool namesText = false;
+    email.ForEachMatch(kContentTypeLine, 0, [&](uint64_t p) {
+        if (p + lineSize >= email.Size())
+            return false;
+        namesText = NamesTextType(email.Slice(p + lineSize, kLongestType));
+        if (first < 0)
+            first = int64_t(p);
+        return !namesText;
+    });
+    if (namesText || first < 0)
+        return {};
+    const int64_t cr = email.IndexOf("\r", uint64_t(first) + lineSize);
+    if (cr < 0)
+        return {};
+    return {first + 2, cr + 1, WideToAnsi(QStringLiteral("Content-Type: text/html; charset=\"ISO-8859-1\""))};
+}
+
 void ForceHtmlContentType(QByteArray& data)
 {
-    const QByteArrayView bytes(data);
-    const qsizetype lineSize = kContentTypeLine.size();
-    const qsizetype last = bytes.size() - lineSize;
-    qsizetype first = -1;
-    for (qsizetype p = bytes.indexOf(kContentTypeLine); p >= 0 && p < last;
-         p = bytes.indexOf(kContentTypeLine, p + lineSize)) {
-        if (NamesTextType(bytes.sliced(p + lineSize)))
-            return;
-        if (first < 0)
-            first = p;
-    }
-    if (first < 0)
-        return;
-    const qsizetype cr = bytes.indexOf('\r', first + lineSize);
-    if (cr < 0)
-        return;
-    const QByteArray line = WideToAnsi(QStringLiteral("Content-Type: text/html; charset=\"ISO-8859-1\""));
-    data = bytes.first(first + 2).toByteArray() + line + bytes.sliced(cr + 1).toByteArray();
+    const ForcedContentType forced = FindForcedContentType(MailRange(data));
+    if (forced.from >= 0)
+        data = data.first(forced.from) + forced.line + data.sliced(forced.to);
 }

@@ -1,7 +1,18 @@
 #pragma once
+#include "display/MailRange.h"
+
 #include <QByteArray>
 
 // When no CR LF "Content-Type:" line of the email (header or any part) names text/html or text/plain,
 // the first such line is replaced by a text/html ISO-8859-1 line ending in a bare LF, so that the
 // browser shows the content as a page. An email without any such line is left unchanged.
 void ForceHtmlContentType(QByteArray& data);
+
+// The same change for an email read in pieces: bytes [from, to) give way to line; from < 0 when the email
+// stays as it is.
+struct ForcedContentType {
+    int64_t from = -1;
+    int64_t to = -1;
+    QByteArray line;
+};
+ForcedContentType FindForcedContentType(const MailRange& email);

@@ -19,17 +19,24 @@ QString AnsiText(QByteArrayView bytes)
 
 bool CollectImFilePaths(QByteArrayView data, QStringList& paths)
 {
-    const qsizetype markerSize = kImFilePathMarker.size();
+    return CollectImFilePaths(MailRange(QByteArray::fromRawData(data.data(), data.size())), paths);
+}
+
+bool CollectImFilePaths(const MailRange& email, QStringList& paths)
+{
+    const auto markerSize = uint64_t(kImFilePathMarker.size());
     bool found = false;
-    for (qsizetype p = data.indexOf(kImFilePathMarker); p >= 0 && p < data.size() - markerSize;
-         p = data.indexOf(kImFilePathMarker, p + 1)) {
-        const QByteArrayView rest = data.sliced(p + markerSize);
+    email.ForEachMatch(kImFilePathMarker, 0, [&](uint64_t p) {
+        if (p + markerSize >= email.Size())
+            return false;
+        const QByteArray rest = email.Slice(p + markerSize, kImFilePathLimit);
         qsizetype end = 0;
         while (end < rest.size() && rest[end] != '\r' && rest[end] != '\n')
             ++end;
-        paths.append(AnsiText(rest.first(end)));
+        paths.append(AnsiText(QByteArrayView(rest).first(end)));
         found = true;
-    }
+        return true;
+    });
     return found;
 }
 

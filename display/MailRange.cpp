@@ -46,23 +46,43 @@ MailRange MailRange::Sub(uint64_t from, uint64_t to) const
 
 int64_t MailRange::IndexOf(QByteArrayView needle, uint64_t from) const
 {
-    if (needle.isEmpty())
-        return from <= Size() ? static_cast<int64_t>(from) : -1;
+    int64_t first = -1;
+    ForEachMatch(needle, from, [&first](uint64_t at) {
+        first = static_cast<int64_t>(at);
+        return false;
+    });
+    return first;
+}
+
+void MailRange::ForEachMatch(QByteArrayView needle, uint64_t from, const std::function<bool(uint64_t)>& found) const
+{
+    if (needle.isEmpty() || from >= Size())
+        return;
     if (!m_file) {
         const QByteArrayView bytes = QByteArrayView(m_bytes).sliced(qsizetype(m_start), qsizetype(Size()));
-        return from <= Size() ? bytes.indexOf(needle, qsizetype(from)) : -1;
+        for (qsizetype at = bytes.indexOf(needle, qsizetype(from)); at >= 0; at = bytes.indexOf(needle, at + 1)) {
+            if (!found(uint64_t(at)))
+                return;
+        }
+        return;
     }
-    // Each window overlaps the one before by the needle's length less one, so no match falls between two.
+    // Each window overlaps the one before by the needle's length less one, so no match falls between two;
+    // a match that starts in that overlap is reported by the next window.
     const auto overlap = static_cast<uint64_t>(needle.size() - 1);
     QByteArray window(kChunk + needle.size(), Qt::Uninitialized);
     for (uint64_t at = from; at + overlap < Size();) {
         const qsizetype got = Read(at, window.data(), window.size());
         if (got < needle.size())
-            return -1;
-        const qsizetype hit = QByteArrayView(window.constData(), got).indexOf(needle);
-        if (hit >= 0)
-            return static_cast<int64_t>(at) + hit;
-        at += static_cast<uint64_t>(got) - overlap;
+            return;
+        const bool last = at + uint64_t(got) >= Size();
+        const qsizetype reported = last ? got : got - qsizetype(overlap);
+        const QByteArrayView bytes(window.constData(), got);
+        for (qsizetype hit = bytes.indexOf(needle); hit >= 0 && hit < reported; hit = bytes.indexOf(needle, hit + 1)) {
+            if (!found(at + uint64_t(hit)))
+                return;
+        }
+        if (last)
+            return;
+        at += uint64_t(reported);
     }
-    return -1;
 }

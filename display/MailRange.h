@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 class CFile;
 
@@ -30,6 +31,9 @@ public:
     template <typename Sink> bool ForEachChunk(uint64_t from, uint64_t to, Sink&& sink) const;
     // The offset of the first needle at or after from, -1 when there is none.
     int64_t IndexOf(QByteArrayView needle, uint64_t from = 0) const;
+    // Calls found(offset) for every needle at or after from, in order, in one pass over the bytes, until it
+    // returns false.
+    void ForEachMatch(QByteArrayView needle, uint64_t from, const std::function<bool(uint64_t)>& found) const;
 
 private:
     const CFile* m_file = nullptr;

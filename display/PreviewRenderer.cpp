@@ -1,7 +1,7 @@
 #include "display/PreviewRenderer.h"
 
+#include "display/EmailOutline.h"
 #include "display/HtmlSanitizer.h"
-#include "display/LineEnds.h"
 #include "display/ShownParts.h"
 #include "mime/MimeMessage.h"
 
@@ -49,37 +49,110 @@ QByteArray TextPage(const QByteArray& blocks)
     return kTextHead + blocks + kTextTail;
 }
 
-// Bytes that no header describes: UTF-8 when they are valid UTF-8, else Windows-1252.
-QByteArray RawTextPage(const QByteArray& bytes)
+// Said where the page shows only the start of a text.
+QByteArray CutNote(qsizetype shown)
 {
-    return TextPage(PreBlock(TextToUtf8(bytes, QByteArray())));
+    return "<p><em>[Only the first " + QByteArray::number(shown >> 20) + " MB of this text are shown.]</em></p>\n";
+}
+
+// Bytes that no header describes: UTF-8 when they are valid UTF-8, else Windows-1252.
+QByteArray RawTextPage(const QByteArray& bytes, bool cut)
+{
+    return TextPage(PreBlock(TextToUtf8(bytes, QByteArray())) + (cut ? CutNote(bytes.size()) : QByteArray()));
 }
 
 // What a mail whose parts gave no text shows: everything after the first empty line, or all of it when
-// that is empty (a header the parser read past, an empty body).
-QByteArray UnparsedText(QByteArrayView data)
+// that is empty (a header the parser read past, an empty body); at most limit bytes of it.
+QByteArray UnparsedText(const EmailOutline& outline, qsizetype limit, bool& cut)
 {
-    const qsizetype blank = data.indexOf(QByteArrayView("\r\n\r\n", 4));
-    const QByteArrayView body = blank < 0 ? QByteArrayView() : data.sliced(blank + 4);
-    return (body.isEmpty() ? data : body).toByteArray();
+    static constexpr QByteArrayView kBlank("\r\n\r\n");
+    QByteArray text; // the start of the email, all of it while it is short
+    QByteArray body;
+    QByteArray carry; // the last bytes seen, so that a blank line across two pieces is found
+    bool scanning = false;
+    bool inBody = false;
+    const auto lead = [&] { return text.startsWith("\r\n") ? qsizetype(2) : qsizetype(0); };
+    cut = !outline.Normalised([&](QByteArrayView piece) {
+        if (!scanning) {
+            text.append(piece);
+            const qsizetype blank = text.indexOf(kBlank, lead());
+            if (blank >= 0)
+                return text.size() <= blank + 4 + limit;
+            scanning = text.size() > lead() + limit + 3;
+            carry = text.right(3);
+            return true;
+        }
+        if (!inBody) {
+            const QByteArray joined = carry + piece.toByteArray();
+            const qsizetype blank = joined.indexOf(kBlank);
+            carry = joined.right(3);
+            if (blank < 0)
+                return true;
+            inBody = true;
+            body = joined.sliced(blank + 4);
+        } else {
+            body.append(piece);
+        }
+        return body.size() <= limit;
+    });
+    if (!scanning) {
+        const QByteArrayView data = QByteArrayView(text).sliced(lead());
+        const qsizetype blank = data.indexOf(kBlank);
+        const QByteArrayView after = blank < 0 ? QByteArrayView() : data.sliced(blank + 4);
+        body = (after.isEmpty() ? data : after).toByteArray();
+    } else if (body.isEmpty()) {
+        body = text.sliced(lead());
+    }
+    cut = cut || body.size() > limit;
+    body.truncate(limit);
+    return body;
+}
+
+// Decodes the text parts the page may show into the parts themselves (the parse left them empty); of a
+// huge one only the start, up to a line end where there is one. The parts cut short go to cut.
+void LoadShownTexts(EmailOutline& outline, std::vector<const CMimeBody*>& cut)
+{
+    std::list<CMimeBody*> leaves;
+    outline.Message().GetBodyPartList(leaves);
+    for (CMimeBody* leaf : leaves) {
+        if (!IsShownLeaf(*leaf))
+            continue;
+        bool over = false;
+        QByteArray content = outline.Content(*leaf, PreviewRenderer::kShownTextLimit, &over);
+        if (over) {
+            const qsizetype lf = content.lastIndexOf('\n');
+            content.truncate(lf > 0 ? lf + 1 : content.size());
+            cut.push_back(leaf);
+        }
+        leaf->SetContent(content.constData(), content.size());
+    }
 }
 
 } // namespace
 
 PreviewRenderer::PreviewRenderer(QByteArray fileBytes)
+    : PreviewRenderer(std::make_shared<EmailOutline>(MailRange(std::move(fileBytes))))
 {
-    // Preview files of LF and CR mailboxes keep their line ends; the parser needs CR LF.
-    if (LineEndFixOf(fileBytes) != LineEndFix::None)
-        NormalizeLineEnds(fileBytes);
-    QByteArrayView data(fileBytes);
-    if (data.startsWith("\r\n"))
-        data = data.sliced(2);
+}
 
-    CMimeMessage message;
-    if (message.Load(data.data(), data.size()) <= 0) {
-        m_page = RawTextPage(UnparsedText(data));
+PreviewRenderer::PreviewRenderer(std::shared_ptr<EmailOutline> outline) : m_outline(std::move(outline))
+{
+    Render();
+}
+
+PreviewRenderer::~PreviewRenderer() = default;
+
+void PreviewRenderer::Render()
+{
+    bool cut = false;
+    if (!m_outline->Parsed()) {
+        const QByteArray text = UnparsedText(*m_outline, kShownTextLimit, cut);
+        m_page = RawTextPage(text, cut);
         return;
     }
+    std::vector<const CMimeBody*> cutParts;
+    LoadShownTexts(*m_outline, cutParts);
+    CMimeMessage& message = m_outline->Message();
     // The HTML parts as they are, the other text parts escaped, in the email's order.
     const std::vector<const CMimeBody*> parts = ShownTextParts(message);
     QByteArray shown;
@@ -90,6 +163,8 @@ PreviewRenderer::PreviewRenderer(QByteArray fileBytes)
         if (isHtml && !hasHtml)
             m_pageLocation = FieldText(*part, "Content-Location");
         shown += isHtml ? PartTextUtf8(*part) : PreBlock(PartTextUtf8(*part));
+        if (std::find(cutParts.begin(), cutParts.end(), part) != cutParts.end())
+            shown += CutNote(part->GetContentLength());
         hasHtml = hasHtml || isHtml;
         hasText = hasText || part->GetContentLength() > 0;
     }
@@ -100,25 +175,26 @@ PreviewRenderer::PreviewRenderer(QByteArray fileBytes)
         const QByteArray type = ContentType(*leaf);
         if (type == "text/html" && std::find(parts.begin(), parts.end(), leaf) != parts.end())
             continue;
-        // Only a part the page can name is copied: an attachment's content may be huge.
         const QByteArray contentId = FieldText(*leaf, "Content-ID");
         const QByteArray location = FieldText(*leaf, "Content-Location");
         if (!contentId.isEmpty() || !location.isEmpty())
-            AddResource(type, ContentBytes(*leaf), contentId, location);
+            AddResource(type, leaf, contentId, location);
     }
-    if (hasHtml)
+    if (hasHtml) {
         m_page = kUtf8Meta + shown;
-    else if (hasText)
+    } else if (hasText) {
         m_page = TextPage(shown);
-    else
-        m_page = RawTextPage(UnparsedText(data));
+    } else {
+        const QByteArray text = UnparsedText(*m_outline, kShownTextLimit, cut);
+        m_page = RawTextPage(text, cut);
+    }
 }
 
-void PreviewRenderer::AddResource(QByteArray contentType, QByteArray bytes, const QByteArray& contentId,
+void PreviewRenderer::AddResource(QByteArray contentType, const CMimeBody* part, const QByteArray& contentId,
     const QByteArray& location)
 {
     const auto index = static_cast<qsizetype>(m_parts.size());
-    m_parts.push_back({contentType.isEmpty() ? "application/octet-stream" : std::move(contentType), std::move(bytes)});
+    m_parts.push_back({contentType.isEmpty() ? "application/octet-stream" : std::move(contentType), part});
     QByteArray id = contentId;
     if (id.startsWith('<') && id.endsWith('>'))
         id = id.sliced(1, id.size() - 2);
@@ -126,6 +202,21 @@ void PreviewRenderer::AddResource(QByteArray contentType, QByteArray bytes, cons
         m_byContentId.insert(id, index);
     if (!location.isEmpty() && !m_byLocation.contains(location))
         m_byLocation.insert(location, index);
+}
+
+QByteArray PreviewRenderer::PartBytes(qsizetype index) const
+{
+    bool over = false;
+    QByteArray bytes = m_outline->Content(*m_parts[size_t(index)].part, kResourceLimit, &over);
+    return over ? QByteArray() : bytes;
+}
+
+std::vector<PreviewPart> PreviewRenderer::Parts() const
+{
+    std::vector<PreviewPart> parts;
+    for (qsizetype i = 0; i < PartCount(); ++i)
+        parts.push_back({PartContentType(i), PartBytes(i)});
+    return parts;
 }
 
 qsizetype PreviewRenderer::FindPart(QByteArrayView reference) const

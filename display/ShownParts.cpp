@@ -25,11 +25,6 @@ bool HasVisibleText(const CMimeBody& part)
         [](char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\f'; });
 }
 
-bool IsShownLeaf(const CMimeBody& part)
-{
-    return ContentType(part).startsWith("text/") && (!part.IsAttachment() || part.HasInlineDisposition());
-}
-
 void CollectShown(const CMimeBody& body, std::vector<const CMimeBody*>& shown)
 {
     const auto& children = body.GetParts();
@@ -74,6 +69,11 @@ QByteArray CharsetValueAt(const QByteArray& lower, qsizetype p, qsizetype end)
 }
 
 } // namespace
+
+bool IsShownLeaf(const CMimeBody& part)
+{
+    return ContentType(part).startsWith("text/") && (!part.IsAttachment() || part.HasInlineDisposition());
+}
 
 QByteArray ContentType(const CMimeBody& part)
 {

@@ -11,6 +11,9 @@ QByteArray ContentType(const CMimeBody& part);
 // The decoded content of a part.
 QByteArray ContentBytes(const CMimeBody& part);
 
+// A text leaf that is not an attachment (or is explicitly inline): what ShownTextParts may pick.
+bool IsShownLeaf(const CMimeBody& part);
+
 // The text leaves a reader sees as the body of a parsed email, in order: every text part that is not an
 // attachment (or is explicitly inline); of a multipart/alternative only the richest alternative (the
 // last, as RFC 2046 orders them) that has more than white space.

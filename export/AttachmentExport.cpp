@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <list>
 
 namespace {
 
@@ -66,20 +67,35 @@ private:
             m_ctx.ui.OutputLine(QStringLiteral("Could not read email %1 of %2.").arg(i + 1).arg(name));
             return;
         }
-        for (const EmailAttachment& attachment : AttachmentsOf(email.bytes)) {
-            const QString path = WriteAttachmentFile(folder, attachment);
+        // Each attachment is decoded piece by piece straight into its file, whatever its size.
+        CMimeMessage& message = email.outline->Message();
+        std::list<CMimeBody*> parts;
+        message.GetBodyPartList(parts);
+        const QByteArray rawCharset = DeclaredCharset(message);
+        for (const CMimeBody* part : parts) {
+            if (!part->IsAttachment())
+                continue;
+            const QString attachmentName = AttachmentNameOf(*part, rawCharset);
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            int64_t size = 0;
+            const QString path = WriteAttachmentFile(folder, attachmentName, [&](QFile& file) {
+                return email.outline->DecodeContent(*part, [&](QByteArrayView piece) {
+                    hash.addData(piece);
+                    size += piece.size();
+                    return file.write(piece.data(), piece.size()) == piece.size();
+                });
+            });
             if (path.isEmpty()) {
                 m_ctx.ui.OutputLine(QStringLiteral("Could not save attachment %1 of email %2 of %3.")
-                                        .arg(attachment.strName)
+                                        .arg(attachmentName)
                                         .arg(i + 1)
                                         .arg(name));
                 continue;
             }
             const EmailSummary& summary = email.summary;
             table.AddFields({name, QString::number(email.nNumber), summary.strDate, summary.strFrom,
-                summary.strSubject, QFileInfo(path).fileName(), QString::number(attachment.content.size()),
-                QString::fromLatin1(
-                    QCryptographicHash::hash(attachment.content, QCryptographicHash::Sha256).toHex())});
+                summary.strSubject, QFileInfo(path).fileName(), QString::number(size),
+                QString::fromLatin1(hash.result().toHex())});
             ++m_nWritten;
         }
     }

@@ -3,7 +3,6 @@
 #include "export/SafeFileName.h"
 #include "export/UniqueFile.h"
 
-#include <QFile>
 
 namespace {
 
@@ -13,7 +12,14 @@ constexpr qsizetype kNameLength = 120;
 
 QString WriteAttachmentFile(const QString& folder, const EmailAttachment& attachment)
 {
-    QString name = SafeFileNamePart(attachment.strName, kNameLength);
+    return WriteAttachmentFile(folder, attachment.strName, [&attachment](QFile& file) {
+        return file.write(attachment.content) == attachment.content.size();
+    });
+}
+
+QString WriteAttachmentFile(const QString& folder, const QString& attachmentName, const std::function<bool(QFile&)>& write)
+{
+    QString name = SafeFileNamePart(attachmentName, kNameLength);
     if (name.isEmpty())
         name = QStringLiteral("attachment");
     const qsizetype dot = name.lastIndexOf(u'.');
@@ -22,7 +28,7 @@ QString WriteAttachmentFile(const QString& folder, const EmailAttachment& attach
     QFile file;
     if (!CreateUniqueFile(folder, base, extension, file))
         return QString();
-    if (file.write(attachment.content) != attachment.content.size() || !file.flush()) {
+    if (!write(file) || !file.flush()) {
         file.remove();
         return QString();
     }

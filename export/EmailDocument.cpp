@@ -8,11 +8,10 @@
 bool RenderEmail(ExportFormat format, const ExportedEmail& email, IPdfPrinter* pdf, QByteArray& content)
 {
     switch (format) {
-    case ExportFormat::Eml:
-        content = email.bytes;
-        return true;
+    case ExportFormat::Eml: // copied into its file by WriteEmlDocument
+        return false;
     case ExportFormat::Rtf:
-        content = RtfDocument(email.summary, email.vecAttachments, HtmlToPlainText(EmailBodyHtml(email.bytes, false)));
+        content = RtfDocument(email.summary, email.vecAttachments, HtmlToPlainText(EmailBodyHtml(email, false)));
         return true;
     case ExportFormat::Html:
         content = HtmlPage(email);
@@ -28,4 +27,12 @@ bool RenderEmail(ExportFormat format, const ExportedEmail& email, IPdfPrinter* p
         break; // not a document of the email
     }
     return false;
+}
+
+bool WriteEmlDocument(const ExportedEmail& email, QFile& file)
+{
+    const bool copied = email.range.ForEachChunk(0, email.range.Size(), [&file](QByteArrayView piece) {
+        return file.write(piece.data(), piece.size()) == piece.size();
+    });
+    return copied && file.flush();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "display/MailRange.h"
 #include "scan/ScannedFileEntry.h"
 
 #include <QByteArray>
@@ -14,3 +15,5 @@ QByteArrayView WithoutMboxSeparator(QByteArrayView slice);
 // .imm container the slice as is. separator, when given, receives the removed "From " line (with the line
 // break before it). False when the index lies outside the offset table or the buffer cannot be had.
 bool ReadExportEmail(const ScannedFileEntry& entry, int64_t index, QByteArray& bytes, QByteArray* separator = nullptr);
+// The same bytes as a range of the mailbox file, read only when needed.
+bool ExportEmailRange(const ScannedFileEntry& entry, int64_t index, MailRange& range, QByteArray* separator = nullptr);

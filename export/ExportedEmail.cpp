@@ -8,20 +8,25 @@ bool LoadExportedEmail(const ScannedFileEntry& entry, int64_t index, ExportedEma
 {
     email = ExportedEmail();
     email.nNumber = index + 1;
-    if (!ReadExportEmail(entry, index, email.bytes, &email.fromLine))
+    if (!ExportEmailRange(entry, index, email.range, &email.fromLine))
         return false;
+    // Only the header lines are kept and parsed: an attachment may be huge.
+    email.outline = std::make_shared<EmailOutline>(email.range);
+    CMimeMessage& message = email.outline->Message();
     if (entry.bIsImm) {
         QStringList immPaths;
-        CollectImFilePaths(email.bytes, immPaths);
-        QByteArray normalised = email.bytes;
-        email.summary = ReadEmailSummary(normalised, true, immPaths);
+        CollectImFilePaths(email.range, immPaths);
+        email.summary = SummaryOfMessage(message, true, immPaths);
         for (const QString& path : immPaths)
             email.vecAttachments.append(ImmAttachmentRow(path));
     } else {
-        // Only the header lines are copied and parsed: an attachment may be huge.
-        QByteArray headers;
-        email.summary = ReadMboxEmailSummary(email.bytes, headers);
-        email.vecAttachments = AttachmentNamesOf(std::move(headers));
+        email.summary = SummaryOfMessage(message, false, {});
+        email.vecAttachments = AttachmentNamesOfMessage(message);
     }
     return true;
+}
+
+std::shared_ptr<EmailOutline> OutlineOf(const ExportedEmail& email)
+{
+    return email.outline ? email.outline : std::make_shared<EmailOutline>(email.range);
 }

@@ -33,14 +33,16 @@ QByteArray MediaTypeOnly(const QByteArray& contentType)
 
 } // namespace
 
-QString EmailBodyHtml(const QByteArray& email, bool embedImages)
+QString EmailBodyHtml(const ExportedEmail& email, bool embedImages)
 {
-    const PreviewRenderer rendered(email);
+    const PreviewRenderer rendered(OutlineOf(email));
     return QString::fromUtf8(rendered.PageHtml([&rendered, embedImages](qsizetype i) {
         if (!embedImages)
             return QByteArray();
-        const PreviewPart& part = rendered.Parts()[static_cast<size_t>(i)];
-        return "data:" + MediaTypeOnly(part.contentType) + ";base64," + part.bytes.toBase64();
+        const QByteArray bytes = rendered.PartBytes(i);
+        // A part too large to embed stays out, as a remote image does.
+        return bytes.isEmpty() ? QByteArray()
+                               : "data:" + MediaTypeOnly(rendered.PartContentType(i)) + ";base64," + bytes.toBase64();
     }));
 }
 
@@ -54,7 +56,7 @@ QByteArray HtmlPage(const ExportedEmail& email)
         + HeaderRow(QStringLiteral("Date:"), summary.strDate);
     if (!email.vecAttachments.isEmpty())
         page += HeaderRow(QStringLiteral("Attachments:"), email.vecAttachments.join(QStringLiteral(", ")));
-    page += QStringLiteral("</table>\n<hr>\n") + EmailBodyHtml(email.bytes)
+    page += QStringLiteral("</table>\n<hr>\n") + EmailBodyHtml(email)
         + QStringLiteral("\n</body></html>\n");
     return page.toUtf8();
 }

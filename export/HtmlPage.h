@@ -6,7 +6,7 @@
 
 // The body of an email as the preview shows it: the HTML part, or the text parts escaped in <pre>; its inline
 // images as data: URIs, or (for text that shows none) left out.
-QString EmailBodyHtml(const QByteArray& email, bool embedImages = true);
+QString EmailBodyHtml(const ExportedEmail& email, bool embedImages = true);
 
 // A self-contained UTF-8 page: the four header texts and the attachment names above the body, inline
 // images as data: URIs, no script and no live remote reference.

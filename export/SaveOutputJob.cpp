@@ -84,9 +84,11 @@ private:
         ExportedEmail email;
         QByteArray content;
         const QString failed = QStringLiteral("Could not save email %1 of %2.").arg(i + 1).arg(name);
-        // An Outlook item is written straight into its file; the other formats are rendered first.
+        // An Outlook item and an EML copy are written straight into their file; the other formats are rendered first.
         const bool msg = m_options.eFormat == ExportFormat::Msg;
-        if (!LoadExportedEmail(entry, i, email) || (!msg && !RenderEmail(m_options.eFormat, email, m_pdf, content))) {
+        const bool eml = m_options.eFormat == ExportFormat::Eml;
+        if (!LoadExportedEmail(entry, i, email)
+            || (!msg && !eml && !RenderEmail(m_options.eFormat, email, m_pdf, content))) {
             qCWarning(lcExport) << "email" << i << "of" << entry.strPath << "could not be read or rendered";
             m_ctx.ui.OutputLine(failed);
             return;
@@ -100,6 +102,7 @@ private:
             return;
         }
         const bool written = msg ? WriteMsgDocument(email, m_mailboxTime, file)
+            : eml                ? WriteEmlDocument(email, file)
                                  : file.write(content) == content.size() && file.flush();
         if (!written) {
             // Only the file this run created goes; a half-written email is worse than none.

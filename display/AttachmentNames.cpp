@@ -4,30 +4,8 @@
 #include "display/LineEnds.h"
 #include "mime/MimeMessage.h"
 
-#include <QFile>
 #include <list>
 #include <utility>
-
-namespace {
-
-bool ReadWholeFile(const QString& path, QByteArray& data)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    data = file.readAll();
-    return true;
-}
-
-} // namespace
-
-QStringList ReadAttachmentNames(const QString& path)
-{
-    QByteArray data;
-    if (!ReadWholeFile(path, data))
-        return QStringList();
-    return AttachmentNamesOf(std::move(data));
-}
 
 QStringList AttachmentNamesOf(QByteArray data)
 {

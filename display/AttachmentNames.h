@@ -5,8 +5,6 @@
 
 class CMimeMessage;
 
-// The names of the attachments of the preview file (see AttachmentNamesOf); none when it cannot be read.
-QStringList ReadAttachmentNames(const QString& path);
 // The name of every leaf part of an email's bytes that is an attachment (CMimeHeader::IsAttachment, the
 // rule the list's attachment mark follows), one entry each: a name may hold a comma, an unnamed one is "".
 QStringList AttachmentNamesOf(QByteArray data);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -129,6 +130,7 @@ void EmailOutline::Build()
         }
     }
     bool keep = true;
+    bool topHeader = true; // shown whole in the preview, so its fields are kept whole
     qsizetype fieldBytes = 0;
     while (p < size) {
         if (!keep) {
@@ -147,11 +149,13 @@ void EmailOutline::Build()
         const Line line = lines.LineAt(p);
         const bool continues = line.start < line.contentEnd && (lines.At(line.start) == ' ' || lines.At(line.start) == '\t');
         fieldBytes = continues ? fieldBytes : 0;
-        const qsizetype room = kHeaderFieldCopyLimit - fieldBytes;
+        const qsizetype limit = topHeader ? std::numeric_limits<qsizetype>::max() / 2 : kHeaderFieldCopyLimit;
+        const qsizetype room = limit - fieldBytes;
         const uint64_t text = textEnd(line);
-        const auto length = static_cast<qsizetype>(std::min<uint64_t>(text - line.start, uint64_t(kHeaderFieldCopyLimit) + 1));
+        const auto length = static_cast<qsizetype>(std::min<uint64_t>(text - line.start, uint64_t(limit) + 1));
         if (room > 0 || !continues) {
-            // Of a hostile field only the first megabyte is parsed; the rest is still content where it is one.
+            // Of a hostile field in a part only the first megabyte is parsed; the rest is still content where
+            // it is one.
             const qsizetype kept = std::min(length, room);
             keepBytes(line.start, line.start + uint64_t(kept));
             leaveOut(line.start + uint64_t(kept), text, false);
@@ -161,6 +165,7 @@ void EmailOutline::Build()
         }
         fieldBytes += std::min(length, room);
         keep = !startsWithCr(line);
+        topHeader = topHeader && keep;
         p = line.next;
     }
 }

@@ -9,7 +9,8 @@
 #include <vector>
 
 // An email read once, in pieces, into what its display needs: its header blocks (the lines CopyHeaderBlocks
-// keeps, with CR LF line ends, and one marked line for each run of content lines between them) parsed into
+// keeps, with CR LF line ends, the top header's fields whole, and one marked line for each run of content
+// lines between them) parsed into
 // the part tree, and where the left-out lines lie in the email. A
 // part's content is decoded only when asked for, from the email's bytes, so memory stays near the size of
 // the header blocks whatever the size of the email.

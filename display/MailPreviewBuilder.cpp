@@ -3,7 +3,7 @@
 #include "display/AttachmentNames.h"
 #include "display/BlankPreviewPage.h"
 #include "display/DisplayLog_p.h"
-#include "display/EmailSlice.h"
+#include "display/EmailOutline.h"
 #include "display/EmailSummary.h"
 #include "display/ForceHtmlContentType.h"
 #include "display/ImmMarkers.h"
@@ -45,7 +45,18 @@ QStringList AttachmentRows(bool bIsImm, const QStringList& names, const QStringL
     return rows;
 }
 
-// Steps after the blank page is shown; false when the preview file or the email's buffer cannot be made.
+// Writes the email into the preview file piece by piece, with its forced Content-Type line where it has one.
+bool CopyIntoPreviewFile(const MailRange& email, const ForcedContentType& forced, QFile& file)
+{
+    const auto write = [&file](QByteArrayView piece) { return file.write(piece.data(), piece.size()) == piece.size(); };
+    if (forced.from < 0)
+        return email.ForEachChunk(0, email.Size(), write);
+    return email.ForEachChunk(0, uint64_t(forced.from), write) && write(forced.line)
+        && email.ForEachChunk(uint64_t(forced.to), email.Size(), write);
+}
+
+// Steps after the blank page is shown; false when the preview file cannot be made. The email is never read
+// whole: it is copied in pieces, and the headers and names come from the preview file's outline.
 bool BuildPreview(JobContext& ctx, const QString& tempFolder, MboxFileScanner& scanner, int64_t i)
 {
     const bool bIsImm = ctx.frame.m_bCurIsImm;
@@ -55,21 +66,19 @@ bool BuildPreview(JobContext& ctx, const QString& tempFolder, MboxFileScanner& s
     uint64_t end = 0;
     if (path.isEmpty() || !PreviewSlice(scanner, i, start, end))
         return false;
-    QByteArray buffer;
-    if (!ReadEmailSlice(scanner, start, end, buffer))
-        return false;
-    if (!bIsImm)
-        ForceHtmlContentType(buffer);
-    file.write(buffer);
-    if (bIsImm)
-        CollectImFilePaths(buffer, scanner.m_vecImmAttachments);
-    const EmailSummary summary = ReadEmailSummary(buffer, bIsImm, scanner.m_vecImmAttachments);
-    ctx.ui.SetPreviewHeaders({summary.strSubject, summary.strFrom, summary.strTo, summary.strDate});
-    // The file keeps the bytes as written: the summary's normalised copy is for parsing only.
+    const MailRange email(scanner, start, end);
+    CopyIntoPreviewFile(email, bIsImm ? ForcedContentType{} : FindForcedContentType(email), file);
     file.close();
-    buffer = QByteArray();
+    if (bIsImm)
+        CollectImFilePaths(email, scanner.m_vecImmAttachments);
+    CFile written;
+    if (!written.Open(path))
+        return false;
+    EmailOutline outline{MailRange(written, 0, written.GetLength())};
+    const EmailSummary summary = SummaryOfMessage(outline.Message(), bIsImm, scanner.m_vecImmAttachments);
+    ctx.ui.SetPreviewHeaders({summary.strSubject, summary.strFrom, summary.strTo, summary.strDate});
 
-    const QStringList names = ReadAttachmentNames(path);
+    const QStringList names = AttachmentNamesOfMessage(outline.Message());
     ctx.frame.m_strPreviewFile = path;
     ctx.ui.NavigatePreview(ctx.frame.m_strPreviewFile);
     const QStringList rows = AttachmentRows(bIsImm, names, scanner.m_vecImmAttachments);

@@ -93,12 +93,12 @@ TEST(ExportHtml, PageEmbedsInlineImagesAndKeepsNothingLive)
 {
     ExportedEmail email;
     email.summary.strSubject = QStringLiteral("Caf\u00E9 <b>");
-    email.bytes = "From: a@x\nSubject: s\nMIME-Version: 1.0\nContent-Type: multipart/related; boundary=r\n\n"
+    email.range = MailRange(QByteArray("From: a@x\nSubject: s\nMIME-Version: 1.0\nContent-Type: multipart/related; boundary=r\n\n"
                   "--r\nContent-Type: text/html; charset=ISO-8859-1\n\n"
                   "<p>caf\xE9</p><img src=\"cid:dot@x\"><img src=\"https://tracker.example/o.png\">"
                   "<script>alert(1)</script><a onclick=\"x()\">k</a>\n"
                   "--r\nContent-Type: image/png; name=\"a\\\" onerror=\\\"x.png\"\nContent-ID: <dot@x>\n"
-                  "Content-Transfer-Encoding: base64\n\niVBORw0K\n--r--\n";
+                  "Content-Transfer-Encoding: base64\n\niVBORw0K\n--r--\n"));
     const QString page = QString::fromUtf8(HtmlPage(email));
     EXPECT_TRUE(page.contains(QStringLiteral("<td>Caf\u00E9 &lt;b&gt;</td>")));
     EXPECT_TRUE(page.contains(QStringLiteral("<p>caf\u00E9</p>")));

@@ -9,5 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const PreviewRenderer renderer(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     renderer.PageHtml([](qsizetype index) { return "part:" + QByteArray::number(index); });
+    // Each sub-resource is decoded from the pieces of the email its outline points at.
+    for (qsizetype i = 0; i < renderer.PartCount(); ++i)
+        renderer.PartBytes(i);
     return 0;
 }

@@ -1,12 +1,14 @@
 #include "display/EmailOutline.h"
 
 #include "display/HeaderBlocks.h"
+#include "display/ShownParts.h"
 #include "display/StreamedLineEnds.h"
 #include "mime/MimeStreamDecoder.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <list>
 #include <string>
 
 namespace {
@@ -257,6 +259,25 @@ uint64_t EmailOutline::EncodedSize(const CMimeBody& part) const
             return true;
         });
     return size;
+}
+
+void EmailOutline::LoadShownTexts(qsizetype limit, std::vector<const CMimeBody*>* cut)
+{
+    std::list<CMimeBody*> leaves;
+    m_message->GetBodyPartList(leaves);
+    for (CMimeBody* leaf : leaves) {
+        if (!IsShownLeaf(*leaf))
+            continue;
+        bool over = false;
+        QByteArray content = Content(*leaf, limit, &over);
+        if (over) {
+            const qsizetype lf = content.lastIndexOf('\n');
+            content.truncate(lf > 0 ? lf + 1 : content.size());
+            if (cut)
+                cut->push_back(leaf);
+        }
+        leaf->SetContent(content.constData(), content.size());
+    }
 }
 
 bool EmailOutline::Normalised(const std::function<bool(QByteArrayView)>& sink) const

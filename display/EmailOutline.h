@@ -35,6 +35,10 @@ public:
     QByteArray Content(const CMimeBody& part, qsizetype limit, bool* cut = nullptr) const;
     // About how many bytes the part's content takes in the email, before decoding.
     uint64_t EncodedSize(const CMimeBody& part) const;
+    // Decodes the text leaves a reader may be shown (IsShownLeaf) into the parts themselves, which the parse
+    // left empty; of a longer one only its first limit bytes, up to a line end where there is one. The parts
+    // cut short go to cut when it is given.
+    void LoadShownTexts(qsizetype limit, std::vector<const CMimeBody*>* cut = nullptr);
     // Hands the whole email with CR LF line ends to sink in pieces, as DecodeContent does.
     bool Normalised(const std::function<bool(QByteArrayView)>& sink) const;
 

@@ -108,26 +108,6 @@ QByteArray UnparsedText(const EmailOutline& outline, qsizetype limit, bool& cut)
     return body;
 }
 
-// Decodes the text parts the page may show into the parts themselves (the parse left them empty); of a
-// huge one only the start, up to a line end where there is one. The parts cut short go to cut.
-void LoadShownTexts(EmailOutline& outline, std::vector<const CMimeBody*>& cut)
-{
-    std::list<CMimeBody*> leaves;
-    outline.Message().GetBodyPartList(leaves);
-    for (CMimeBody* leaf : leaves) {
-        if (!IsShownLeaf(*leaf))
-            continue;
-        bool over = false;
-        QByteArray content = outline.Content(*leaf, PreviewRenderer::kShownTextLimit, &over);
-        if (over) {
-            const qsizetype lf = content.lastIndexOf('\n');
-            content.truncate(lf > 0 ? lf + 1 : content.size());
-            cut.push_back(leaf);
-        }
-        leaf->SetContent(content.constData(), content.size());
-    }
-}
-
 } // namespace
 
 PreviewRenderer::PreviewRenderer(QByteArray fileBytes)
@@ -151,7 +131,7 @@ void PreviewRenderer::Render()
         return;
     }
     std::vector<const CMimeBody*> cutParts;
-    LoadShownTexts(*m_outline, cutParts);
+    m_outline->LoadShownTexts(kShownTextLimit, &cutParts);
     CMimeMessage& message = m_outline->Message();
     // The HTML parts as they are, the other text parts escaped, in the email's order.
     const std::vector<const CMimeBody*> parts = ShownTextParts(message);

@@ -1,5 +1,6 @@
 #include "export/PstExportRun.h"
 
+#include "display/EmailOutline.h"
 #include "export/ExportEmailBytes.h"
 #include "export/SafeFileName.h"
 #include "export/SaveOutputJob.h"
@@ -159,12 +160,13 @@ private:
         m_shown.start();
         int64_t i = 0;
         for (; i < count && m_pst && !Stopped(); ++i) {
-            QByteArray bytes;
-            if (!ReadExportEmail(entry, i, bytes)) {
+            MailRange range;
+            if (!ExportEmailRange(entry, i, range)) {
                 m_ctx.ui.OutputLine(QStringLiteral("Could not save email %1 of %2.").arg(i + 1).arg(name));
                 continue;
             }
-            if (!m_pst->writer.AddMessage(folder, outlook::BuildOutlookMessage(std::string_view(bytes.constData(), bytes.size()), fileTime))) {
+            EmailOutline email(range);
+            if (!m_pst->writer.AddMessage(folder, outlook::BuildOutlookMessage(email, fileTime))) {
                 Fail();
                 break;
             }

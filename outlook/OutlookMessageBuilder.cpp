@@ -1,7 +1,7 @@
 #include "outlook/OutlookMessageBuilder.h"
 
+#include "display/EmailOutline.h"
 #include "display/HeaderText.h"
-#include "display/LineEnds.h"
 #include "display/ShownParts.h"
 #include "mime/MimeMessage.h"
 #include "outlook/MailAddress.h"
@@ -18,6 +18,8 @@ namespace {
 
 // Attached e-mails nested deeper than this are kept as .eml files instead of embedded messages.
 constexpr int kMaxEmbeddedDepth = 8;
+// What a body keeps of a huge text part.
+constexpr qsizetype kBodyTextLimit = qsizetype(64) << 20;
 const QString kSmtp = QStringLiteral("SMTP");
 
 // The decoded header texts of one e-mail; 8-bit bytes are read in the charset its Content-Type names.
@@ -163,28 +165,35 @@ QByteArray ContentId(const CMimeBody& part)
     return id;
 }
 
-OutlookMessage BuildMessage(std::string_view rawEmail, std::int64_t fallbackFileTime, int depth);
+OutlookMessage BuildMessage(EmailOutline& email, std::int64_t fallbackFileTime, int depth);
 
-std::string_view ContentView(const CMimeBody& part)
+// The decoded content of a part, read from the email's bytes.
+std::string DecodedContent(const EmailOutline& email, const CMimeBody& part)
 {
-    return part.GetContent() ? std::string_view(part.GetContent(), static_cast<std::size_t>(part.GetContentLength()))
-                             : std::string_view();
+    std::string content;
+    email.DecodeContent(part, [&content](QByteArrayView piece) {
+        content.append(piece.data(), static_cast<std::size_t>(piece.size()));
+        return true;
+    });
+    return content;
 }
 
-OutlookAttachment MakeAttachment(const CMimeBody& part, const QByteArray& html, const QByteArray& charset,
-    std::size_t number, std::int64_t fallbackFileTime, int depth)
+OutlookAttachment MakeAttachment(const EmailOutline& email, const CMimeBody& part, const QByteArray& html,
+    const QByteArray& charset, std::size_t number, std::int64_t fallbackFileTime, int depth)
 {
     OutlookAttachment attachment;
     PropertyList& list = attachment.properties;
     const QByteArray type = ContentType(part);
+    std::string content = DecodedContent(email, part);
     AddInteger(list, PidTagAttachNumber, static_cast<std::int64_t>(number));
     AddInteger(list, PidTagObjectType, kObjectTypeAttachment);
     AddInteger(list, PidTagRenderingPosition, -1);
-    AddInteger(list, PidTagAttachSize, part.GetContentLength());
+    AddInteger(list, PidTagAttachSize, static_cast<std::int64_t>(content.size()));
     AddText(list, PidTagAttachMimeTag, QString::fromLatin1(type));
     if (type == "message/rfc822" && depth < kMaxEmbeddedDepth) {
-        attachment.embedded = std::make_unique<OutlookMessage>(
-            BuildMessage(ContentView(part), fallbackFileTime, depth + 1));
+        EmailOutline embedded{MailRange(QByteArray::fromStdString(content))};
+        content = std::string();
+        attachment.embedded = std::make_unique<OutlookMessage>(BuildMessage(embedded, fallbackFileTime, depth + 1));
         const MapiProperty* subject = FindProperty(attachment.embedded->properties, PidTagSubject);
         AddInteger(list, PidTagAttachMethod, kAttachEmbeddedMessage);
         list.push_back(UnicodeProperty(PidTagDisplayName, subject ? subject->text : std::u16string()));
@@ -205,7 +214,7 @@ OutlookAttachment MakeAttachment(const CMimeBody& part, const QByteArray& html, 
         if (inline_)
             AddInteger(list, PidTagAttachFlags, kAttachFlagRenderedInBody);
     }
-    list.push_back(BinaryProperty(PidTagAttachDataBinary, std::string(ContentView(part))));
+    list.push_back(BinaryProperty(PidTagAttachDataBinary, std::move(content)));
     return attachment;
 }
 
@@ -241,9 +250,11 @@ QByteArray JoinedText(const std::vector<const CMimeBody*>& parts)
 // The bodies and attachments of a parsed e-mail. The parts the preview shows are the text: its first HTML
 // part the HTML body, its other parts (or, beside HTML, the plain alternatives) the plain body. Every other
 // leaf is an attachment.
-void AddContent(OutlookMessage& message, CMimeMessage& mime, const QByteArray& charset,
+void AddContent(OutlookMessage& message, EmailOutline& email, const QByteArray& charset,
     std::int64_t fallbackFileTime, int depth)
 {
+    email.LoadShownTexts(kBodyTextLimit);
+    CMimeMessage& mime = email.Message();
     const std::vector<const CMimeBody*> shown = ShownTextParts(mime);
     const auto html = std::find_if(shown.begin(), shown.end(),
         [](const CMimeBody* part) { return ContentType(*part) == "text/html"; });
@@ -266,8 +277,8 @@ void AddContent(OutlookMessage& message, CMimeMessage& mime, const QByteArray& c
     for (const CMimeBody* leaf : leaves) {
         const bool text = (html != shown.end() && leaf == *html) || Contains(plain, leaf);
         if (!text) {
-            message.attachments.push_back(
-                MakeAttachment(*leaf, htmlBytes, charset, message.attachments.size(), fallbackFileTime, depth));
+            message.attachments.push_back(MakeAttachment(
+                email, *leaf, htmlBytes, charset, message.attachments.size(), fallbackFileTime, depth));
         }
     }
 }
@@ -278,39 +289,44 @@ QByteArrayView HeaderBlock(QByteArrayView data)
     return end < 0 ? data : data.first(end + 2);
 }
 
-OutlookMessage BuildMessage(std::string_view rawEmail, std::int64_t fallbackFileTime, int depth)
+// What no parser reads is kept as the text of the message: the email with CR LF line ends, up to limit bytes.
+QByteArray UnparsedText(const EmailOutline& email, qsizetype limit)
 {
-    // Used in place unless its line ends need mending.
-    QByteArray normalised = QByteArray::fromRawData(rawEmail.data(), static_cast<qsizetype>(rawEmail.size()));
-    if (!HasCrLfBeforeNul(normalised))
-        NormalizeLineEnds(normalised);
-    QByteArrayView data(normalised);
+    QByteArray text;
+    email.Normalised([&](QByteArrayView piece) {
+        text.append(piece.first(std::min(piece.size(), limit + 2 - text.size())));
+        return text.size() < limit + 2;
+    });
+    while (text.startsWith("\r\n"))
+        text.remove(0, 2);
+    text.truncate(limit);
+    return text;
+}
+
+OutlookMessage BuildMessage(EmailOutline& email, std::int64_t fallbackFileTime, int depth)
+{
     // The header parser ends the header at a line that starts with CR, so a leading line break would hide it.
-    while (data.startsWith("\r\n"))
-        data = data.sliced(2);
+    QByteArrayView blocks(email.HeaderBlocks());
+    while (blocks.startsWith("\r\n"))
+        blocks = blocks.sliced(2);
 
     OutlookMessage message;
     PropertyList& list = message.properties;
     AddText(list, PidTagMessageClass, QStringLiteral("IPM.Note"));
-    CMimeMessage mime;
-    const bool parsed = mime.Load(data.constData(), data.size()) > 0;
+    CMimeMessage& mime = email.Message();
     const HeaderTexts header(mime);
     AddSubject(list, header("Subject"));
     AddSender(list, header);
     AddTimes(list, header, fallbackFileTime);
     AddIdentifiers(list, header);
-    AddText(list, PidTagTransportMessageHeaders, Utf8OrAnsiToWide(HeaderBlock(data)));
+    AddText(list, PidTagTransportMessageHeaders, Utf8OrAnsiToWide(HeaderBlock(blocks)));
     AddRecipients(message, header, "To", kRecipientTo, PidTagDisplayTo);
     AddRecipients(message, header, "Cc", kRecipientCc, PidTagDisplayCc);
     AddRecipients(message, header, "Bcc", kRecipientBcc, PidTagDisplayBcc);
-    if (parsed) {
-        // The parts hold decoded copies by now; a mended copy of a large e-mail need not outlive the parse.
-        data = QByteArrayView();
-        normalised = QByteArray();
-        AddContent(message, mime, header.Charset(), fallbackFileTime, depth);
-    } else { // what no parser reads is kept as the text of the message
-        list.push_back(UnicodeProperty(PidTagBody, U16(TextToUtf8(data.toByteArray(), QByteArray()))));
-    }
+    if (email.Parsed())
+        AddContent(message, email, header.Charset(), fallbackFileTime, depth);
+    else
+        list.push_back(UnicodeProperty(PidTagBody, U16(TextToUtf8(UnparsedText(email, kBodyTextLimit), QByteArray()))));
     const bool hasAttachments = !message.attachments.empty();
     AddInteger(list, PidTagMessageFlags, kMessageFlagRead | (hasAttachments ? kMessageFlagHasAttach : 0));
     AddBoolean(list, PidTagHasAttachments, hasAttachments);
@@ -321,7 +337,13 @@ OutlookMessage BuildMessage(std::string_view rawEmail, std::int64_t fallbackFile
 
 OutlookMessage BuildOutlookMessage(std::string_view rawEmail, std::int64_t fallbackFileTime)
 {
-    return BuildMessage(rawEmail, fallbackFileTime, 0);
+    EmailOutline email{MailRange(QByteArray::fromRawData(rawEmail.data(), static_cast<qsizetype>(rawEmail.size())))};
+    return BuildMessage(email, fallbackFileTime, 0);
+}
+
+OutlookMessage BuildOutlookMessage(EmailOutline& email, std::int64_t fallbackFileTime)
+{
+    return BuildMessage(email, fallbackFileTime, 0);
 }
 
 } // namespace outlook

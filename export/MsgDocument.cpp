@@ -8,6 +8,6 @@ bool WriteMsgDocument(const ExportedEmail& email, const QDateTime& mailboxTime, 
 {
     const std::int64_t fallback = outlook::FileTimeFromMboxLine(email.fromLine.trimmed())
         .value_or(outlook::FileTimeFromUnixMilliseconds(mailboxTime.toMSecsSinceEpoch()));
-    const outlook::OutlookMessage message = outlook::BuildOutlookMessage(*OutlineOf(email), fallback);
+    const outlook::OutlookMessage message = outlook::BuildOutlookMessage(OutlineOf(email), fallback);
     return outlook::WriteMsgFile(message, file.handle());
 }

@@ -165,7 +165,7 @@ private:
                 m_ctx.ui.OutputLine(QStringLiteral("Could not save email %1 of %2.").arg(i + 1).arg(name));
                 continue;
             }
-            EmailOutline email(range);
+            const auto email = std::make_shared<EmailOutline>(range);
             if (!m_pst->writer.AddMessage(folder, outlook::BuildOutlookMessage(email, fileTime))) {
                 Fail();
                 break;

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace outlook {
@@ -23,14 +26,23 @@ constexpr std::uint32_t PropertyTag(std::uint16_t id, PropType type)
     return (std::uint32_t(id) << 16) | std::uint16_t(type);
 }
 
+// A binary value too large to hold in memory: its size and a reader that hands its bytes to a sink in pieces
+// (the sink returns false to stop); the reader returns false when the bytes could not be read whole.
+struct StreamedBytes {
+    std::uint64_t size = 0;
+    std::function<bool(const std::function<bool(std::string_view)>&)> read;
+};
+
 // One MAPI property. Which member holds the value follows from the type: integer for the integer, boolean
-// and time types, text for Unicode strings, bytes for binary values.
+// and time types, text for Unicode strings, bytes for binary values, or streamed for a binary value written
+// from where it lies.
 struct MapiProperty {
     std::uint16_t id = 0;
     PropType type = PropType::Integer32;
     std::int64_t integer = 0;
     std::u16string text;
     std::string bytes;
+    std::shared_ptr<const StreamedBytes> streamed;
 
     std::uint32_t Tag() const { return PropertyTag(id, type); }
 };
@@ -61,6 +73,15 @@ inline MapiProperty BinaryProperty(std::uint16_t id, std::string bytes)
     p.id = id;
     p.type = PropType::Binary;
     p.bytes = std::move(bytes);
+    return p;
+}
+
+inline MapiProperty StreamedBinaryProperty(std::uint16_t id, std::shared_ptr<const StreamedBytes> streamed)
+{
+    MapiProperty p;
+    p.id = id;
+    p.type = PropType::Binary;
+    p.streamed = std::move(streamed);
     return p;
 }
 

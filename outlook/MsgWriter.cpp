@@ -68,7 +68,9 @@ bool IsStreamed(PropType type)
 
 std::size_t StreamSize(const MapiProperty& p)
 {
-    return p.type == PropType::Unicode ? p.text.size() * 2 : p.bytes.size();
+    if (p.type == PropType::Unicode)
+        return p.text.size() * 2;
+    return p.streamed ? std::size_t(p.streamed->size) : p.bytes.size();
 }
 
 int FixedSize(PropType type)
@@ -141,6 +143,21 @@ public:
         return gsf_output_close(child.get()) && written;
     }
 
+    // Writes one stream under parent from a value read in pieces.
+    static bool WriteStreamed(GsfOutfile* parent, const std::string& name, const StreamedBytes& streamed)
+    {
+        OutputPtr child(gsf_outfile_new_child(parent, name.c_str(), FALSE));
+        if (!child)
+            return false;
+        std::uint64_t written = 0;
+        const bool read = streamed.read([&](std::string_view piece) {
+            written += piece.size();
+            return written <= streamed.size
+                && gsf_output_write(child.get(), piece.size(), reinterpret_cast<const guint8*>(piece.data()));
+        });
+        return gsf_output_close(child.get()) && read && written == streamed.size;
+    }
+
     // Writes a storage under parent and fills it with fill(storage).
     template <typename Fill> static bool WriteStorage(GsfOutfile* parent, const std::string& name, Fill&& fill)
     {
@@ -160,8 +177,10 @@ public:
             if (!IsStreamed(p.type))
                 continue;
             // Binary values are written from where they are: an attachment's bytes are not copied again.
-            const bool written = p.type == PropType::Unicode ? WriteStream(storage, SubstreamName(p.Tag()), Utf16Le(p.text))
-                                                             : WriteStream(storage, SubstreamName(p.Tag()), p.bytes);
+            const std::string name = SubstreamName(p.Tag());
+            const bool written = p.type == PropType::Unicode ? WriteStream(storage, name, Utf16Le(p.text))
+                : p.streamed                                 ? WriteStreamed(storage, name, *p.streamed)
+                                                             : WriteStream(storage, name, p.bytes);
             if (!written)
                 return false;
         }

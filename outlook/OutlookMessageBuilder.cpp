@@ -165,35 +165,50 @@ QByteArray ContentId(const CMimeBody& part)
     return id;
 }
 
-OutlookMessage BuildMessage(EmailOutline& email, std::int64_t fallbackFileTime, int depth);
+OutlookMessage BuildMessage(const std::shared_ptr<EmailOutline>& email, std::int64_t fallbackFileTime, int depth);
 
-// The decoded content of a part, read from the email's bytes.
-std::string DecodedContent(const EmailOutline& email, const CMimeBody& part)
+// An attachment's data: decoded now when small or an attached e-mail, else read from the email when written.
+MapiProperty AttachmentData(const std::shared_ptr<EmailOutline>& email, const CMimeBody& part, bool whole)
 {
-    std::string content;
-    email.DecodeContent(part, [&content](QByteArrayView piece) {
-        content.append(piece.data(), static_cast<std::size_t>(piece.size()));
+    const auto read = [email, &part](const std::function<bool(std::string_view)>& sink) {
+        return email->DecodeContent(
+            part, [&sink](QByteArrayView piece) { return sink(std::string_view(piece.data(), std::size_t(piece.size()))); });
+    };
+    auto streamed = std::make_shared<StreamedBytes>();
+    if (whole || email->EncodedSize(part) <= kStreamedAttachment) {
+        std::string content;
+        read([&content](std::string_view piece) {
+            content.append(piece);
+            return true;
+        });
+        return BinaryProperty(PidTagAttachDataBinary, std::move(content));
+    }
+    read([&streamed](std::string_view piece) {
+        streamed->size += piece.size();
         return true;
     });
-    return content;
+    streamed->read = read;
+    return StreamedBinaryProperty(PidTagAttachDataBinary, std::move(streamed));
 }
 
-OutlookAttachment MakeAttachment(const EmailOutline& email, const CMimeBody& part, const QByteArray& html,
-    const QByteArray& charset, std::size_t number, std::int64_t fallbackFileTime, int depth)
+OutlookAttachment MakeAttachment(const std::shared_ptr<EmailOutline>& email, const CMimeBody& part,
+    const QByteArray& html, const QByteArray& charset, std::size_t number, std::int64_t fallbackFileTime, int depth)
 {
     OutlookAttachment attachment;
     PropertyList& list = attachment.properties;
     const QByteArray type = ContentType(part);
-    std::string content = DecodedContent(email, part);
+    const bool embedded = type == "message/rfc822" && depth < kMaxEmbeddedDepth;
+    MapiProperty data = AttachmentData(email, part, embedded);
     AddInteger(list, PidTagAttachNumber, static_cast<std::int64_t>(number));
     AddInteger(list, PidTagObjectType, kObjectTypeAttachment);
     AddInteger(list, PidTagRenderingPosition, -1);
-    AddInteger(list, PidTagAttachSize, static_cast<std::int64_t>(content.size()));
+    AddInteger(list, PidTagAttachSize,
+        static_cast<std::int64_t>(data.streamed ? data.streamed->size : data.bytes.size()));
     AddText(list, PidTagAttachMimeTag, QString::fromLatin1(type));
-    if (type == "message/rfc822" && depth < kMaxEmbeddedDepth) {
-        EmailOutline embedded{MailRange(QByteArray::fromStdString(content))};
-        content = std::string();
-        attachment.embedded = std::make_unique<OutlookMessage>(BuildMessage(embedded, fallbackFileTime, depth + 1));
+    if (embedded) {
+        const auto inner = std::make_shared<EmailOutline>(MailRange(QByteArray::fromStdString(data.bytes)));
+        data = MapiProperty();
+        attachment.embedded = std::make_unique<OutlookMessage>(BuildMessage(inner, fallbackFileTime, depth + 1));
         const MapiProperty* subject = FindProperty(attachment.embedded->properties, PidTagSubject);
         AddInteger(list, PidTagAttachMethod, kAttachEmbeddedMessage);
         list.push_back(UnicodeProperty(PidTagDisplayName, subject ? subject->text : std::u16string()));
@@ -214,7 +229,7 @@ OutlookAttachment MakeAttachment(const EmailOutline& email, const CMimeBody& par
         if (inline_)
             AddInteger(list, PidTagAttachFlags, kAttachFlagRenderedInBody);
     }
-    list.push_back(BinaryProperty(PidTagAttachDataBinary, std::move(content)));
+    list.push_back(std::move(data));
     return attachment;
 }
 
@@ -250,11 +265,11 @@ QByteArray JoinedText(const std::vector<const CMimeBody*>& parts)
 // The bodies and attachments of a parsed e-mail. The parts the preview shows are the text: its first HTML
 // part the HTML body, its other parts (or, beside HTML, the plain alternatives) the plain body. Every other
 // leaf is an attachment.
-void AddContent(OutlookMessage& message, EmailOutline& email, const QByteArray& charset,
+void AddContent(OutlookMessage& message, const std::shared_ptr<EmailOutline>& email, const QByteArray& charset,
     std::int64_t fallbackFileTime, int depth)
 {
-    email.LoadShownTexts(kBodyTextLimit);
-    CMimeMessage& mime = email.Message();
+    email->LoadShownTexts(kBodyTextLimit);
+    CMimeMessage& mime = email->Message();
     const std::vector<const CMimeBody*> shown = ShownTextParts(mime);
     const auto html = std::find_if(shown.begin(), shown.end(),
         [](const CMimeBody* part) { return ContentType(*part) == "text/html"; });
@@ -303,17 +318,17 @@ QByteArray UnparsedText(const EmailOutline& email, qsizetype limit)
     return text;
 }
 
-OutlookMessage BuildMessage(EmailOutline& email, std::int64_t fallbackFileTime, int depth)
+OutlookMessage BuildMessage(const std::shared_ptr<EmailOutline>& email, std::int64_t fallbackFileTime, int depth)
 {
     // The header parser ends the header at a line that starts with CR, so a leading line break would hide it.
-    QByteArrayView blocks(email.HeaderBlocks());
+    QByteArrayView blocks(email->HeaderBlocks());
     while (blocks.startsWith("\r\n"))
         blocks = blocks.sliced(2);
 
     OutlookMessage message;
     PropertyList& list = message.properties;
     AddText(list, PidTagMessageClass, QStringLiteral("IPM.Note"));
-    CMimeMessage& mime = email.Message();
+    CMimeMessage& mime = email->Message();
     const HeaderTexts header(mime);
     AddSubject(list, header("Subject"));
     AddSender(list, header);
@@ -323,10 +338,10 @@ OutlookMessage BuildMessage(EmailOutline& email, std::int64_t fallbackFileTime, 
     AddRecipients(message, header, "To", kRecipientTo, PidTagDisplayTo);
     AddRecipients(message, header, "Cc", kRecipientCc, PidTagDisplayCc);
     AddRecipients(message, header, "Bcc", kRecipientBcc, PidTagDisplayBcc);
-    if (email.Parsed())
+    if (email->Parsed())
         AddContent(message, email, header.Charset(), fallbackFileTime, depth);
     else
-        list.push_back(UnicodeProperty(PidTagBody, U16(TextToUtf8(UnparsedText(email, kBodyTextLimit), QByteArray()))));
+        list.push_back(UnicodeProperty(PidTagBody, U16(TextToUtf8(UnparsedText(*email, kBodyTextLimit), QByteArray()))));
     const bool hasAttachments = !message.attachments.empty();
     AddInteger(list, PidTagMessageFlags, kMessageFlagRead | (hasAttachments ? kMessageFlagHasAttach : 0));
     AddBoolean(list, PidTagHasAttachments, hasAttachments);
@@ -337,11 +352,13 @@ OutlookMessage BuildMessage(EmailOutline& email, std::int64_t fallbackFileTime, 
 
 OutlookMessage BuildOutlookMessage(std::string_view rawEmail, std::int64_t fallbackFileTime)
 {
-    EmailOutline email{MailRange(QByteArray::fromRawData(rawEmail.data(), static_cast<qsizetype>(rawEmail.size())))};
+    // A copy: large attachments are read from it again when the message is written.
+    const auto email = std::make_shared<EmailOutline>(
+        MailRange(QByteArray(rawEmail.data(), static_cast<qsizetype>(rawEmail.size()))));
     return BuildMessage(email, fallbackFileTime, 0);
 }
 
-OutlookMessage BuildOutlookMessage(EmailOutline& email, std::int64_t fallbackFileTime)
+OutlookMessage BuildOutlookMessage(const std::shared_ptr<EmailOutline>& email, std::int64_t fallbackFileTime)
 {
     return BuildMessage(email, fallbackFileTime, 0);
 }

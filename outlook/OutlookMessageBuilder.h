@@ -2,6 +2,7 @@
 #include "outlook/OutlookMessage.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 class EmailOutline;
@@ -13,8 +14,10 @@ namespace outlook {
 // attached e-mail becomes an embedded message. fallbackFileTime (FILETIME ticks) stands for the time
 // sent when the Date header is missing or no date. Any bytes give a message; nothing is skipped.
 OutlookMessage BuildOutlookMessage(std::string_view rawEmail, std::int64_t fallbackFileTime);
-// The same for an email read in pieces from its outline: only its text and attachments are decoded, never
-// its raw bytes held whole.
-OutlookMessage BuildOutlookMessage(EmailOutline& email, std::int64_t fallbackFileTime);
+// The same for an email read in pieces from its outline: never held whole, its text decoded, and an
+// attachment larger than kStreamedAttachment decoded again from the email when the message is written (the
+// outline and its email must stay until then).
+OutlookMessage BuildOutlookMessage(const std::shared_ptr<EmailOutline>& email, std::int64_t fallbackFileTime);
+inline constexpr std::uint64_t kStreamedAttachment = std::uint64_t(1) << 20;
 
 } // namespace outlook

@@ -11,6 +11,21 @@ std::uint32_t LtpNode::Store(std::string_view bytes)
     return nid;
 }
 
+std::uint32_t LtpNode::Store(const StreamedBytes& streamed)
+{
+    if (streamed.size <= HeapOnNode::kMaxItem) {
+        std::string bytes;
+        streamed.read([&bytes](std::string_view piece) {
+            bytes.append(piece);
+            return true;
+        });
+        return Store(bytes);
+    }
+    std::uint32_t nid = NewSubnodeId(0x1F);
+    m_subnodes.push_back({nid, m_db.WriteData(streamed), 0});
+    return nid;
+}
+
 SubnodeEntry LtpNode::Write(std::uint32_t nid)
 {
     SubnodeEntry entry{nid, m_db.WritePieces(m_heap.Pages()), 0};

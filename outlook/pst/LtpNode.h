@@ -13,6 +13,8 @@ public:
     NodeDatabase& Db() { return m_db; }
     // The HNID of a value: a heap item when it fits, else a subnode of its own.
     std::uint32_t Store(std::string_view bytes);
+    // The same for a value read in pieces, which never sits whole in memory when it needs a subnode.
+    std::uint32_t Store(const StreamedBytes& streamed);
     void AddSubnode(const SubnodeEntry& entry) { m_subnodes.push_back(entry); }
     // A subnode id of the given type not used yet in this node.
     std::uint32_t NewSubnodeId(std::uint8_t nidType) { return (m_nextIndex++ << 5) | nidType; }

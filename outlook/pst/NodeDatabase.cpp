@@ -190,6 +190,36 @@ std::uint64_t NodeDatabase::WriteData(std::string_view bytes)
     return WriteXTree(std::move(bids), std::move(sizes));
 }
 
+std::uint64_t NodeDatabase::WriteData(const StreamedBytes& streamed)
+{
+    if (streamed.size > 0xFFFFFFFFu)
+        m_failed = true; // a node's size is a 32-bit count
+    std::vector<std::uint64_t> bids, sizes;
+    std::string block;
+    const auto flush = [&] {
+        sizes.push_back(block.size());
+        bids.push_back(WriteBlock(std::move(block), false));
+        block.clear();
+    };
+    std::uint64_t total = 0;
+    const bool read = streamed.read([&](std::string_view piece) {
+        total += piece.size();
+        while (!piece.empty()) {
+            const std::size_t n = std::min(piece.size(), kMaxBlockData - block.size());
+            block.append(piece.substr(0, n));
+            piece.remove_prefix(n);
+            if (block.size() == kMaxBlockData)
+                flush();
+        }
+        return total <= streamed.size;
+    });
+    if (!block.empty())
+        flush();
+    if (!read || total != streamed.size)
+        m_failed = true; // the size stored beside it would not match
+    return WriteXTree(std::move(bids), std::move(sizes));
+}
+
 std::uint64_t NodeDatabase::WritePieces(const std::vector<std::string>& pieces)
 {
     std::vector<std::uint64_t> bids, sizes;

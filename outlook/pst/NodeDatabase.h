@@ -1,4 +1,6 @@
 #pragma once
+#include "outlook/MapiProperty.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,6 +31,8 @@ public:
     bool Create(int fd);
     // A byte stream as one block, or as an XBLOCK/XXBLOCK tree of blocks; 0 for an empty stream.
     std::uint64_t WriteData(std::string_view bytes);
+    // The same for a value read in pieces; only one block of it is held at a time.
+    std::uint64_t WriteData(const StreamedBytes& streamed);
     // Pieces that each must stay one block of their own (the pages of a heap-on-node).
     std::uint64_t WritePieces(const std::vector<std::string>& pieces);
     // The SLBLOCK (and SIBLOCK) tree of a node's subnodes; 0 when there are none.

@@ -65,7 +65,7 @@ void BuildPropertyContext(LtpNode& node, const PropertyList& properties, const s
             value = node.Heap().Allocate(bytes);
             break;
         default:
-            value = node.Store(bytes);
+            value = p.streamed ? node.Store(*p.streamed) : node.Store(bytes);
         }
         records[p.id] = record(p.id, std::uint16_t(p.type), value);
     }

@@ -19,6 +19,13 @@ QString Sha256(const QByteArray& bytes)
 const QByteArray kPng = QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
 const QByteArray kText = "one\ntwo\n";
 const QByteArray kLatin = "caf\xE9 au lait";
+// Larger than what the model holds: written to the file from the e-mail, piece by piece.
+const QByteArray kLarge = [] {
+    QByteArray data;
+    for (int i = 0; data.size() < 3 << 20; ++i)
+        data += QByteArray::number(i * 7919) + char(i);
+    return data;
+}();
 
 QByteArray Head(const QByteArray& subject, const QByteArray& date = "Tue, 2 Jan 2024 10:00:00 +0000")
 {
@@ -54,6 +61,10 @@ std::vector<Case> Cases()
              "--f\nContent-Type: message/rfc822\n\n" + Head("Inner") + "\nInner body\n--f--\n",
          "Forward", "Forwarded below", {}},
         {Head("No date", QByteArray()) + "\nUndated\n", "No date", "Undated", {}},
+        {Head("Large") + "Content-Type: multipart/mixed; boundary=l\n\n--l\nContent-Type: text/plain\n\nLarge file\n"
+             "--l\nContent-Type: application/octet-stream\nContent-Disposition: attachment; filename=large.bin\n"
+             "Content-Transfer-Encoding: base64\n\n" + kLarge.toBase64() + "\n--l--\n",
+         "Large", "Large file", {{"large.bin", Sha256(kLarge)}}},
         {Head("Gr\xC3\xBC\xC3\x9F" "e 8bit") + "Content-Type: text/plain; charset=utf-8\n\n8bit body \xC3\xA9\n",
          QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e 8bit"), QString::fromUtf8("8bit body \xC3\xA9"), {}},
     };

@@ -1,6 +1,8 @@
 #include "ui/controls/CPreviewSchemeHandler.h"
 
+#include "display/EmailOutline.h"
 #include "display/PreviewRenderer.h"
+#include "platform/CFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -36,18 +38,22 @@ QByteArray PartUrlPrefix(const QUrl& fileUrl)
 std::shared_ptr<const RenderedPreview> Render(const QString& path, const QByteArray& partPrefix)
 {
     auto rendered = std::make_shared<RenderedPreview>();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > CPreviewSchemeHandler::kMaxFileBytes)
-        return rendered;
-    QByteArray bytes = file.readAll();
-    rendered->bFound = true;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == u"html" || suffix == u"htm") {
-        rendered->pageContentType = HtmlFileContentType(bytes);
-        rendered->page = std::move(bytes);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > CPreviewSchemeHandler::kMaxFileBytes)
+            return rendered;
+        rendered->bFound = true;
+        rendered->page = file.readAll();
+        rendered->pageContentType = HtmlFileContentType(rendered->page);
         return rendered;
     }
-    PreviewRenderer renderer(std::move(bytes));
+    // An email is read in pieces: only what its page shows is decoded, whatever its size.
+    CFile file;
+    if (!file.Open(path))
+        return rendered;
+    rendered->bFound = true;
+    PreviewRenderer renderer(std::make_shared<EmailOutline>(MailRange(file, 0, file.GetLength())));
     rendered->pageContentType = PreviewRenderer::kPageContentType;
     rendered->page = renderer.PageHtml([&](qsizetype index) { return partPrefix + QByteArray::number(index); });
     rendered->parts = renderer.Parts();

@@ -10,7 +10,8 @@ struct RenderedPreview;
 
 // Serves the one preview file the browser was last told to show; every other path is refused, so
 // a mail cannot make the browser read other local files. The file is read and rendered once, on a
-// worker thread, so a huge or hostile email never holds up the window; its page and part requests are
+// worker thread, so a huge or hostile email never holds up the window (an ".html" page is refused above
+// kMaxFileBytes; an email is read in pieces); its page and part requests are
 // answered when that render is done.
 class CPreviewSchemeHandler : public QWebEngineUrlSchemeHandler {
     Q_OBJECT

@@ -5,23 +5,31 @@
 void LineEndFixScanner::Feed(QByteArrayView piece)
 {
     const char* data = piece.data();
-    for (qsizetype i = 0; i < piece.size(); ++i) {
-        const char c = data[i];
-        if (m_size + uint64_t(i) < 2)
-            m_head[m_size + uint64_t(i)] = c;
-        if (c == '\0')
-            m_sawNul = true;
-        else if (c == '\n') {
-            if (m_prev != '\r')
-                m_bareLf = true;
-            else if (!m_sawNul)
-                m_crLfBeforeNul = true;
-            if (m_nLfs < 3 && (m_nLfs == 0 || m_lfs[m_nLfs - 1].at < 2))
-                m_lfs[m_nLfs++] = {m_size + uint64_t(i), static_cast<char>(m_prev)};
-        }
-        m_prev = static_cast<unsigned char>(c);
+    const qsizetype size = piece.size();
+    m_size += uint64_t(m_settled ? size : 0);
+    if (m_settled)
+        return;
+    for (qsizetype i = 0; i < size && m_size + uint64_t(i) < 2; ++i)
+        m_head[m_size + uint64_t(i)] = data[i];
+    const auto* nul = m_sawNul ? nullptr : static_cast<const char*>(std::memchr(data, '\0', size_t(size)));
+    const qsizetype nulAt = nul ? nul - data : size;
+    for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', size_t(data + size - p)))); ++p) {
+        const int before = p > data ? static_cast<unsigned char>(p[-1]) : m_prev;
+        if (before != '\r')
+            m_bareLf = true;
+        else if (!m_sawNul && p - data < nulAt)
+            m_crLfBeforeNul = true;
+        if (m_nLfs < 3 && (m_nLfs == 0 || m_lfs[m_nLfs - 1].at < 2))
+            m_lfs[m_nLfs++] = {m_size + uint64_t(p - data), static_cast<char>(before)};
+        // Nothing later can change the fix: a bare LF, the first line's end and the CR LF question are known.
+        m_settled = m_bareLf && (m_crLfBeforeNul || m_sawNul) && m_lfs[m_nLfs - 1].at >= 2;
+        if (m_settled)
+            break;
     }
-    m_size += uint64_t(piece.size());
+    m_sawNul = m_sawNul || nul;
+    if (size > 0)
+        m_prev = static_cast<unsigned char>(data[size - 1]);
+    m_size += uint64_t(size);
 }
 
 LineEndFix LineEndFixScanner::Result() const

@@ -23,6 +23,7 @@ private:
     bool m_sawNul = false;
     bool m_crLfBeforeNul = false;
     bool m_bareLf = false;
+    bool m_settled = false;
     Lf m_lfs[3] = {};
     int m_nLfs = 0;
 };

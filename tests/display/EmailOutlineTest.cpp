@@ -1,6 +1,7 @@
 #include "display/EmailOutline.h"
 #include "display/HeaderBlocks.h"
 
+#include "display/StreamedLineEnds.h"
 #include "platform/CFile.h"
 
 #include <QTemporaryDir>
@@ -94,6 +95,32 @@ TEST(EmailOutline, LongLinesAndFieldsAndFileRangesKeepEveryContentByte)
     const EmailOutline outline{MailRange(file, 7, 7 + uint64_t(email.size()))};
     EXPECT_LT(outline.HeaderBlocks().size(), 3 * kHeaderFieldCopyLimit);
     ExpectSameContents(outline, email, "file");
+}
+
+// Fed in pieces of every size, the scanner settles on the fix the whole email gets, and the normaliser
+// writes what NormalizeLineEnds writes.
+TEST(StreamedLineEnds, PiecesGiveTheWholeEmailsFixAndNormalisation)
+{
+    const QByteArray cases[] = {QByteArray(), "\r\n", "a\r\nb\nc", "\na\nb", "\r\nFrom: x\n\r\nbody\r\n",
+        QByteArray("a\0\r\nb\n", 7), QByteArray("x\r\ny\0z\r\n", 9), "a\rb\rc", "\rFrom: a\r\n", "h\n\r\n",
+        "x\r\r\n\n\r"};
+    for (const QByteArray& email : cases) {
+        const LineEndFix fix = LineEndFixOf(email);
+        QByteArray normalised = email;
+        if (fix != LineEndFix::None)
+            NormalizeLineEnds(normalised);
+        for (qsizetype piece = 1; piece <= std::max<qsizetype>(1, email.size()); ++piece) {
+            LineEndFixScanner scanner;
+            for (qsizetype at = 0; at < email.size(); at += piece)
+                scanner.Feed(QByteArrayView(email).sliced(at, std::min(piece, email.size() - at)));
+            EXPECT_EQ(scanner.Result(), fix) << email.toHex().toStdString() << " by " << piece;
+            LineEndNormaliser normaliser(fix, -1);
+            QByteArray out;
+            for (qsizetype at = 0; at < email.size(); at += piece)
+                normaliser.Feed(QByteArrayView(email).sliced(at, std::min(piece, email.size() - at)), out);
+            EXPECT_EQ(out, normalised) << email.toHex().toStdString() << " by " << piece;
+        }
+    }
 }
 
 } // namespace

@@ -60,6 +60,18 @@ public:
         return {start, size, size};
     }
 
+    // Appends the bytes [from, to) to out, from the window when it holds them.
+    void AppendTo(uint64_t from, uint64_t to, QByteArray& out)
+    {
+        if (from >= m_bufferStart && to <= m_bufferStart + uint64_t(m_filled)) {
+            out.append(m_buffer.constData() + (from - m_bufferStart), qsizetype(to - from));
+            return;
+        }
+        const qsizetype old = out.size();
+        out.resize(old + qsizetype(to - from));
+        out.truncate(old + m_range.Read(from, out.data() + old, qsizetype(to - from)));
+    }
+
 private:
     void Load(uint64_t pos)
     {
@@ -96,11 +108,6 @@ void EmailOutline::Build()
     LineCursor lines(m_range, m_fix);
     using Line = LineCursor::Line;
 
-    const auto keepBytes = [&](uint64_t from, uint64_t to) {
-        const qsizetype old = m_blocks.size();
-        m_blocks.resize(old + qsizetype(to - from));
-        m_blocks.truncate(old + m_range.Read(from, m_blocks.data() + old, qsizetype(to - from)));
-    };
     // Where a line's text ends: with every fix a line end becomes CR LF, so a CR before a raw LF is its own.
     const auto textEnd = [&](const Line& line) {
         const bool ownCr = m_fix == LineEndFix::CrBeforeBareLf && line.next > line.contentEnd
@@ -159,7 +166,7 @@ void EmailOutline::Build()
             // Of a hostile field in a part only the first megabyte is parsed; the rest is still content where
             // it is one.
             const qsizetype kept = std::min(length, room);
-            keepBytes(line.start, line.start + uint64_t(kept));
+            lines.AppendTo(line.start, line.start + uint64_t(kept), m_blocks);
             leaveOut(line.start + uint64_t(kept), text, false);
             keepLineEnd(line);
         } else {

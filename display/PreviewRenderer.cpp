@@ -191,14 +191,6 @@ QByteArray PreviewRenderer::PartBytes(qsizetype index) const
     return over ? QByteArray() : bytes;
 }
 
-std::vector<PreviewPart> PreviewRenderer::Parts() const
-{
-    std::vector<PreviewPart> parts;
-    for (qsizetype i = 0; i < PartCount(); ++i)
-        parts.push_back({PartContentType(i), PartBytes(i)});
-    return parts;
-}
-
 qsizetype PreviewRenderer::FindPart(QByteArrayView reference) const
 {
     if (reference.size() > 4 && QByteArrayView(reference.first(4)).compare("cid:", Qt::CaseInsensitive) == 0)

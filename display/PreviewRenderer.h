@@ -42,8 +42,6 @@ public:
     // The content type of part index and its decoded bytes (none for a part larger than kResourceLimit).
     const QByteArray& PartContentType(qsizetype index) const { return m_parts[size_t(index)].contentType; }
     QByteArray PartBytes(qsizetype index) const;
-    // Every sub-resource, decoded.
-    std::vector<PreviewPart> Parts() const;
     // The index of the part that "cid:" + Content-ID or a Content-Location names; -1 when none does.
     qsizetype FindPart(QByteArrayView reference) const;
 

@@ -141,11 +141,11 @@ TEST(PreviewRenderer, FindsInlineImagesByContentIdAndLocation)
                                   "--r\nContent-Type: image/gif\nContent-Location: http://example.org/mail/pics/b.gif\n\n"
                                   "GIF89a\n--r--\n");
     const PreviewRenderer renderer(email);
-    ASSERT_EQ(renderer.Parts().size(), 2u);
+    ASSERT_EQ(renderer.PartCount(), 2);
     const qsizetype logo = renderer.FindPart("cid:logo%40x");
     ASSERT_EQ(logo, 0);
-    EXPECT_EQ(renderer.Parts()[0].bytes, png);
-    EXPECT_EQ(renderer.Parts()[0].contentType, "image/png");
+    EXPECT_EQ(renderer.PartBytes(0), png);
+    EXPECT_EQ(renderer.PartContentType(0), "image/png");
     EXPECT_EQ(renderer.FindPart("CID:logo@x"), 0);
     EXPECT_EQ(renderer.FindPart("http://example.org/mail/pics/b.gif"), 1);
     EXPECT_EQ(renderer.FindPart("pics/b.gif"), 1);

@@ -55,8 +55,14 @@ std::shared_ptr<const RenderedPreview> Render(const QString& path, const QByteAr
     rendered->bFound = true;
     PreviewRenderer renderer(std::make_shared<EmailOutline>(MailRange(file, 0, file.GetLength())));
     rendered->pageContentType = PreviewRenderer::kPageContentType;
-    rendered->page = renderer.PageHtml([&](qsizetype index) { return partPrefix + QByteArray::number(index); });
-    rendered->parts = renderer.Parts();
+    // Only the parts the page names are decoded; the others are never asked for.
+    std::vector<bool> named(static_cast<size_t>(renderer.PartCount()), false);
+    rendered->page = renderer.PageHtml([&](qsizetype index) {
+        named[static_cast<size_t>(index)] = true;
+        return partPrefix + QByteArray::number(index);
+    });
+    for (qsizetype i = 0; i < renderer.PartCount(); ++i)
+        rendered->parts.push_back({renderer.PartContentType(i), named[size_t(i)] ? renderer.PartBytes(i) : QByteArray()});
     return rendered;
 }
 

@@ -278,8 +278,7 @@ void EmailOutline::LoadShownTexts(qsizetype limit, std::vector<const CMimeBody*>
         bool over = false;
         QByteArray content = Content(*leaf, limit, &over);
         if (over) {
-            const qsizetype lf = content.lastIndexOf('\n');
-            content.truncate(lf > 0 ? lf + 1 : content.size());
+            CutAtLastLineEnd(content);
             if (cut)
                 cut->push_back(leaf);
         }
@@ -296,4 +295,10 @@ bool EmailOutline::Normalised(const std::function<bool(QByteArrayView)>& sink) c
         normaliser.Feed(piece, out);
         return sink(out);
     });
+}
+
+void CutAtLastLineEnd(QByteArray& text)
+{
+    const qsizetype lf = text.lastIndexOf('\n');
+    text.truncate(lf > 0 ? lf + 1 : text.size());
 }

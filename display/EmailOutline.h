@@ -67,3 +67,6 @@ private:
     bool m_bParsed = false;
     std::unique_ptr<CMimeMessage> m_message = std::make_unique<CMimeMessage>();
 };
+
+// Text cut at a size limit ends at its last line end where it has one, so no character is cut in two.
+void CutAtLastLineEnd(QByteArray& text);

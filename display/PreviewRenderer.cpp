@@ -50,15 +50,16 @@ QByteArray TextPage(const QByteArray& blocks)
 }
 
 // Said where the page shows only the start of a text.
-QByteArray CutNote(qsizetype shown)
+QByteArray CutNote()
 {
-    return "<p><em>[Only the first " + QByteArray::number(shown >> 20) + " MB of this text are shown.]</em></p>\n";
+    return "<p><em>[Only the first " + QByteArray::number(PreviewRenderer::kShownTextLimit >> 20)
+        + " MB of this text are shown.]</em></p>\n";
 }
 
 // Bytes that no header describes: UTF-8 when they are valid UTF-8, else Windows-1252.
 QByteArray RawTextPage(const QByteArray& bytes, bool cut)
 {
-    return TextPage(PreBlock(TextToUtf8(bytes, QByteArray())) + (cut ? CutNote(bytes.size()) : QByteArray()));
+    return TextPage(PreBlock(TextToUtf8(bytes, QByteArray())) + (cut ? CutNote() : QByteArray()));
 }
 
 // What a mail whose parts gave no text shows: everything after the first empty line, or all of it when
@@ -104,7 +105,10 @@ QByteArray UnparsedText(const EmailOutline& outline, qsizetype limit, bool& cut)
         body = text.sliced(lead());
     }
     cut = cut || body.size() > limit;
-    body.truncate(limit);
+    if (cut) {
+        body.truncate(limit);
+        CutAtLastLineEnd(body);
+    }
     return body;
 }
 
@@ -144,7 +148,7 @@ void PreviewRenderer::Render()
             m_pageLocation = FieldText(*part, "Content-Location");
         shown += isHtml ? PartTextUtf8(*part) : PreBlock(PartTextUtf8(*part));
         if (std::find(cutParts.begin(), cutParts.end(), part) != cutParts.end())
-            shown += CutNote(part->GetContentLength());
+            shown += CutNote();
         hasHtml = hasHtml || isHtml;
         hasText = hasText || part->GetContentLength() > 0;
     }

@@ -165,6 +165,30 @@ TEST(PreviewRenderer, ALongRunOfReferenceOpenersBesideAnInlinePartFinishes)
     EXPECT_TRUE(Contains(page, QByteArray(400'000, '=') + "<img src=\"part:0\">"));
 }
 
+// A huge text shows its first part, up to a line end, and says so, whether a text part or unparsed bytes; an
+// inline image too large to load is left out rather than decoded.
+TEST(PreviewRenderer, HugeTextIsCutWithANoteAndHugeImagesAreNotLoaded)
+{
+    QByteArray lines;
+    for (int i = 0; lines.size() < PreviewRenderer::kShownTextLimit + (1 << 20); ++i)
+        lines += "line " + QByteArray::number(i) + " caf\xC3\xA9\n";
+    const QByteArray cases[] = {
+        Crlf("From: a@x\nContent-Type: text/plain; charset=utf-8\n\n") + lines,
+        "no header here\r\n" + lines, // the parse fails: the bytes are shown as text
+    };
+    for (const QByteArray& email : cases) {
+        const QByteArray page = PreviewRenderer(email).PageHtml([](qsizetype) { return QByteArray(); });
+        EXPECT_LT(page.size(), PreviewRenderer::kShownTextLimit + 4096);
+        EXPECT_TRUE(Contains(page, "caf\xC3\xA9\n</pre>\n<p><em>[Only the first 4 MB of this text are shown.]"));
+    }
+    const QByteArray image = Crlf("Content-Type: multipart/related; boundary=r\n\n--r\nContent-Type: text/html\n\n"
+                                  "<img src=cid:a>\n--r\nContent-Type: image/png\nContent-ID: <a>\n\n")
+        + QByteArray(PreviewRenderer::kResourceLimit + 1, 'x') + Crlf("\n--r--\n");
+    const PreviewRenderer renderer(image);
+    ASSERT_EQ(renderer.PartCount(), 1);
+    EXPECT_TRUE(renderer.PartBytes(0).isEmpty());
+}
+
 TEST(PreviewRenderer, HtmlFileCharsetComesFromItsByteOrderMark)
 {
     EXPECT_EQ(HtmlFileContentType("\xFF\xFE<\0"), "text/html; charset=utf-16le");

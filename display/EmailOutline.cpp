@@ -25,7 +25,10 @@ public:
         uint64_t next; // == contentEnd for a last line without a line end
     };
 
-    LineCursor(const MailRange& range, LineEndFix fix) : m_range(range), m_fix(fix), m_buffer(MailRange::kChunk, Qt::Uninitialized) {}
+    LineCursor(const MailRange& range, LineEndFix fix)
+        : m_range(range), m_fix(fix), m_buffer(MailRange::kChunk, Qt::Uninitialized)
+    {
+    }
 
     // The byte at pos, -1 past the end.
     int At(uint64_t pos)
@@ -34,7 +37,9 @@ public:
             return -1;
         if (pos < m_bufferStart || pos >= m_bufferStart + uint64_t(m_filled))
             Load(pos);
-        return pos < m_bufferStart + uint64_t(m_filled) ? static_cast<unsigned char>(m_buffer[qsizetype(pos - m_bufferStart)]) : -1;
+        if (pos >= m_bufferStart + uint64_t(m_filled))
+            return -1;
+        return static_cast<unsigned char>(m_buffer[qsizetype(pos - m_bufferStart)]);
     }
 
     // The line that starts at start, ended as the line-end fix ends it.
@@ -156,7 +161,8 @@ void EmailOutline::Build()
                 break;
         }
         const Line line = lines.LineAt(p);
-        const bool continues = line.start < line.contentEnd && (lines.At(line.start) == ' ' || lines.At(line.start) == '\t');
+        const int first = line.start < line.contentEnd ? lines.At(line.start) : -1;
+        const bool continues = first == ' ' || first == '\t';
         fieldBytes = continues ? fieldBytes : 0;
         const qsizetype limit = topHeader ? std::numeric_limits<qsizetype>::max() / 2 : kHeaderFieldCopyLimit;
         const qsizetype room = limit - fieldBytes;
@@ -202,7 +208,8 @@ bool EmailOutline::ForEachPiece(const CMimeBody& part, OnBlocks&& onBlocks, OnHo
     const qsizetype to = from + qsizetype(part.GetRawContentLength());
     const QByteArrayView blocks(m_blocks);
     qsizetype at = from;
-    auto hole = std::lower_bound(m_holes.begin(), m_holes.end(), from, [](const Hole& h, qsizetype v) { return h.at < v; });
+    auto hole = std::lower_bound(
+        m_holes.begin(), m_holes.end(), from, [](const Hole& h, qsizetype v) { return h.at < v; });
     for (; hole != m_holes.end() && (hole->marked ? hole->at < to : hole->at <= to); ++hole) {
         if (hole->at > at && !onBlocks(blocks.sliced(at, hole->at - at)))
             return false;

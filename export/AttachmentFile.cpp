@@ -17,7 +17,8 @@ QString WriteAttachmentFile(const QString& folder, const EmailAttachment& attach
     });
 }
 
-QString WriteAttachmentFile(const QString& folder, const QString& attachmentName, const std::function<bool(QFile&)>& write)
+QString WriteAttachmentFile(
+    const QString& folder, const QString& attachmentName, const std::function<bool(QFile&)>& write)
 {
     QString name = SafeFileNamePart(attachmentName, kNameLength);
     if (name.isEmpty())

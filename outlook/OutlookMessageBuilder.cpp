@@ -172,7 +172,7 @@ MapiProperty AttachmentData(const std::shared_ptr<EmailOutline>& email, const CM
 {
     const auto read = [email, &part](const std::function<bool(std::string_view)>& sink) {
         return email->DecodeContent(
-            part, [&sink](QByteArrayView piece) { return sink(std::string_view(piece.data(), std::size_t(piece.size()))); });
+            part, [&sink](QByteArrayView piece) { return sink(std::string_view(piece.data(), size_t(piece.size()))); });
     };
     auto streamed = std::make_shared<StreamedBytes>();
     if (whole || email->EncodedSize(part) <= kStreamedAttachment) {
@@ -341,7 +341,8 @@ OutlookMessage BuildMessage(const std::shared_ptr<EmailOutline>& email, std::int
     if (email->Parsed())
         AddContent(message, email, header.Charset(), fallbackFileTime, depth);
     else
-        list.push_back(UnicodeProperty(PidTagBody, U16(TextToUtf8(UnparsedText(*email, kBodyTextLimit), QByteArray()))));
+        list.push_back(
+            UnicodeProperty(PidTagBody, U16(TextToUtf8(UnparsedText(*email, kBodyTextLimit), QByteArray()))));
     const bool hasAttachments = !message.attachments.empty();
     AddInteger(list, PidTagMessageFlags, kMessageFlagRead | (hasAttachments ? kMessageFlagHasAttach : 0));
     AddBoolean(list, PidTagHasAttachments, hasAttachments);

@@ -47,7 +47,8 @@ const QByteArray kEmails[] = {
     // Dashed lines in contents, base64 and quoted-printable parts, a preamble and an epilogue.
     "From: a@x\nContent-Type: multipart/mixed; boundary=\"b\"\n\npreamble\n--not-b\n"
     "--b\nContent-Type: text/plain\nContent-Transfer-Encoding: quoted-printable\n\n- item=\n=3D--- rule ---\n\n"
-    "--b\nContent-Type: application/pdf; name=a.pdf\nContent-Transfer-Encoding: base64\n\nQUJD\nREVG\n--b--\nepilogue\n",
+    "--b\nContent-Type: application/pdf; name=a.pdf\nContent-Transfer-Encoding: base64\n\nQUJD\nREVG\n"
+    "--b--\nepilogue\n",
     // Nested parts whose boundaries share a prefix, the last one ended by the end of the data.
     "To: c@x\nContent-Type: multipart/mixed; boundary=o\n\n--o\nContent-Type: multipart/alternative; "
     "boundary=o2\n\n--o2\nContent-Type: text/plain\n\nx\n--o2\nContent-Type: text/html\n\n<p>y</p>\n--o2--\n--o\n"
@@ -80,7 +81,8 @@ TEST(EmailOutline, LongLinesAndFieldsAndFileRangesKeepEveryContentByte)
     const QByteArray email = "From: a@x\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n"
                              "Content-Type: text/plain\r\n\r\nbare\nlf\r\n--b\r\nContent-Type: text/plain\r\n"
                              "X-Long: " + QByteArray(kHeaderFieldCopyLimit + 5, 'l') + "\r\n\r\n--\r\n"
-                             + QByteArray(3 * MailRange::kChunk, 'w') + "\r\n--b\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+                             + QByteArray(3 * MailRange::kChunk, 'w')
+                             + "\r\n--b\r\nContent-Transfer-Encoding: base64\r\n\r\n"
                              + big + "--b--\r\n";
     ExpectSameContents(EmailOutline{MailRange(email)}, email, "memory");
 

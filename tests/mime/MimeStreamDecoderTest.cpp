@@ -50,7 +50,8 @@ TEST(MimeStreamDecoder, PiecesDecodeAsTheWholeContent)
     for (const auto& c : cases) {
         ASSERT_EQ(WholeDecode(c.encoding, c.in), c.expected) << c.in;
         for (size_t piece = 1; piece <= c.in.size(); ++piece)
-            EXPECT_EQ(PieceDecode(c.encoding, c.in, piece), c.expected) << c.encoding << " [" << c.in << "] by " << piece;
+            EXPECT_EQ(PieceDecode(c.encoding, c.in, piece), c.expected)
+                << c.encoding << " [" << c.in << "] by " << piece;
     }
 }
 

@@ -62,7 +62,8 @@ std::shared_ptr<const RenderedPreview> Render(const QString& path, const QByteAr
         return partPrefix + QByteArray::number(index);
     });
     for (qsizetype i = 0; i < renderer.PartCount(); ++i)
-        rendered->parts.push_back({renderer.PartContentType(i), named[size_t(i)] ? renderer.PartBytes(i) : QByteArray()});
+        rendered->parts.push_back(
+            {renderer.PartContentType(i), named[size_t(i)] ? renderer.PartBytes(i) : QByteArray()});
     return rendered;
 }
 

@@ -45,7 +45,7 @@ TEST(MsgConvertLarge, StreamedAttachmentReadsBackWhole)
     TempFiles temp;
     QByteArray data;
     for (int i = 0; data.size() < 3 << 20; ++i)
-        data += QByteArray::number(i * 7919) + char(i);
+        data += QByteArray::number(qint64(i) * 7919) + char(i);
     QByteArray base64 = data.toBase64();
     for (qsizetype at = 76; at < base64.size(); at += 78)
         base64.insert(at, "\n");

@@ -23,7 +23,7 @@ const QByteArray kLatin = "caf\xE9 au lait";
 const QByteArray kLarge = [] {
     QByteArray data;
     for (int i = 0; data.size() < 3 << 20; ++i)
-        data += QByteArray::number(i * 7919) + char(i);
+        data += QByteArray::number(qint64(i) * 7919) + char(i);
     return data;
 }();
 

@@ -26,7 +26,8 @@ public:
     };
 
     LineCursor(const MailRange& range, LineEndFix fix)
-        : m_range(range), m_fix(fix), m_buffer(MailRange::kChunk, Qt::Uninitialized)
+        : m_range(range), m_fix(fix),
+          m_buffer(qsizetype(std::min<uint64_t>(MailRange::kChunk, range.Size())), Qt::Uninitialized)
     {
     }
 

@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWebEnginePage>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -143,6 +144,7 @@ private slots:
     void saveAttachmentsExportKeepsTheListCaption();
     void firstRunLayoutShowsThePreviewAndTheNextStartRestoresIt();
     void searchFindsHitsInEveryMailboxAndPreviewsThemFromTheirOwn();
+    void firstListingAndPreviewKeepTheWindow();
 
 private:
     CMainFrame& Frame() { return *m_app->MainFrame(); }
@@ -678,6 +680,19 @@ void WindowFlowTest::searchFindsHitsInEveryMailboxAndPreviewsThemFromTheirOwn()
     QCOMPARE(List().GetItemCount(), int64_t{3});
     QCOMPARE(List().GetItemText(0, 4), QStringLiteral("Quarterly figures"));
     QVERIFY(List().horizontalHeader()->isSectionHidden(6));
+}
+
+// A web view joining a window made for plain drawing makes the platform build the window again: it
+// flickers, and loses its place and focus on some desktops.
+void WindowFlowTest::firstListingAndPreviewKeepTheWindow()
+{
+    const WId window = Frame().winId();
+    const QWindow* handle = Frame().windowHandle();
+    Open({Sample("inbox.mbox")});
+    QVERIFY(ListFolder(0));
+    QVERIFY(PreviewRow(1));
+    QCOMPARE(Frame().windowHandle(), handle);
+    QCOMPARE(Frame().winId(), window);
 }
 
 #include "WindowFlowTest.moc"

@@ -290,9 +290,16 @@ void CMainFrame::ProgressPos(int64_t pos)
     PostToUiThread([this, pos] { SetBarPosition(m_pStatusBar->ProgressBar(), pos); });
 }
 
+// A job that ends while the Stop question is open keeps its box until the question is answered, so the
+// box does not land on top of a question that is still open, where an answer meant for one closes the other.
 void CMainFrame::MessageBox(const QString& text)
 {
-    OnUiThread([&] { m_pPrompts->MessageBox(text); });
+    OnUiThread([&] {
+        if (m_bAskingStop)
+            m_vecBoxesAfterStop << text;
+        else
+            m_pPrompts->MessageBox(text);
+    });
 }
 
 bool CMainFrame::AskYesNo(const QString& text)
@@ -537,7 +544,11 @@ void CMainFrame::OnStop()
 {
     JobContext ctx = Context();
     m_pIndexRunner->Stop(true);
+    m_bAskingStop = true;
     OnStopCommand(ctx);
+    m_bAskingStop = false;
+    for (const QString& text : std::exchange(m_vecBoxesAfterStop, {}))
+        m_pPrompts->MessageBox(text);
 }
 
 std::optional<ExportOptions> CMainFrame::ChooseExportOptions()

@@ -146,6 +146,8 @@ private:
     CFrameLayout* m_pLayout = nullptr;
     QStringList m_vecStartPaths;
     bool m_bWaitCursor = false;
+    bool m_bAskingStop = false;        // the Stop question is open
+    QStringList m_vecBoxesAfterStop;   // job boxes that wait for its answer
     std::atomic<unsigned> m_nPosted{0}; // changes posted by PostToUiThread
 
     CRibbonBar* m_pRibbon = nullptr;

@@ -135,6 +135,8 @@ private slots:
     void commandLinePathsAreScannedByTheirFullPath();
     void stopDuringScanKeepsWhatTheFirstFileFound();
     void busyWindowRefusesJobsAndClose();
+    void listingBoxFollowsALateStopAnswer_data();
+    void listingBoxFollowsALateStopAnswer();
     void damagedSnapshotKeepsTheRecordsBeforeTheDamage();
     void previewSendsNoRequestAndRunsNoScript();
     void arrowKeysPreviewOnlyWhereTheyRest();
@@ -447,6 +449,46 @@ void WindowFlowTest::busyWindowRefusesJobsAndClose()
     QCOMPARE(m_prompts->Shown().mid(expected.size()),
         QStringList({kBusyText, QStringLiteral("Click on emails items to see preview.")}));
     QVERIFY(Viewer().m_strSubject.isEmpty());
+}
+
+void WindowFlowTest::listingBoxFollowsALateStopAnswer_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+}
+
+// Stop is asked while the listing runs, and the listing ends before the answer: the end-of-listing box
+// comes after the question, whatever the answer, and every row is there.
+void WindowFlowTest::listingBoxFollowsALateStopAnswer()
+{
+    QFETCH(bool, answer);
+    const QString box = m_dir->filePath(QStringLiteral("long.mbox"));
+    // Far more rows than the window lets the listing run ahead of it, so Stop comes while it runs.
+    QVERIFY(WriteFile(box, GeneratedMbox(4 << 20)));
+    Open({box});
+    const int64_t total = static_cast<int64_t>(Frame().m_members.m_vecScannedFiles.at(0).pScanner->m_offsets.size()) - 1;
+    const qsizetype before = m_prompts->Shown().size();
+    QStringList shownWhileAsking;
+    m_prompts->QueueYesNo(answer);
+    m_prompts->SetWhileAsking([&] {
+        QVERIFY(WaitIdle());
+        shownWhileAsking = m_prompts->Shown().mid(before);
+    });
+    bool clicked = false;
+    const ProgressHook listing(Frame().StatusBar()->ProgressBar(), [&] {
+        if (!std::exchange(clicked, true)) {
+            Frame().UpdateCommandUi();
+            Button(kCmdStop)->click();
+        }
+        return true;
+    });
+    QVERIFY(ListFolder(0));
+    m_prompts->SetWhileAsking({});
+    const QString stop = QStringLiteral("Are you sure to stop the running process?");
+    QCOMPARE(shownWhileAsking, QStringList{stop});
+    QCOMPARE(m_prompts->Shown().mid(before), QStringList({stop, QStringLiteral("Click on emails items to see preview.")}));
+    QCOMPARE(List().GetItemCount(), total);
 }
 
 void WindowFlowTest::damagedSnapshotKeepsTheRecordsBeforeTheDamage()

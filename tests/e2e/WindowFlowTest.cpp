@@ -143,6 +143,7 @@ private slots:
     void enterOnAFolderItemListsIt();
     void attachmentRowsOpenAPrivateCopyAndSaveAll();
     void programAttachmentIsNeverHandedToTheDesktop();
+    void immAttachmentRowsOpenAndSaveTheFilesBesideTheContainer();
     void saveAttachmentsExportKeepsTheListCaption();
     void firstRunLayoutShowsThePreviewAndTheNextStartRestoresIt();
     void searchFindsHitsInEveryMailboxAndPreviewsThemFromTheirOwn();
@@ -639,6 +640,42 @@ void WindowFlowTest::programAttachmentIsNeverHandedToTheDesktop()
     QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, row);
     QVERIFY(m_prompts->OpenedUrls().isEmpty());
     QVERIFY(m_prompts->Shown().last().startsWith(QStringLiteral("invoice.pdf.sh is a program")));
+}
+
+void WindowFlowTest::immAttachmentRowsOpenAndSaveTheFilesBesideTheContainer()
+{
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("Attachments"))));
+    QVERIFY(WriteFile(m_dir->filePath(QStringLiteral("Attachments/contract.pdf")), "%PDF-1.4"));
+    const QString container = m_dir->filePath(QStringLiteral("mail.imm"));
+    QVERIFY(WriteFile(container, "MIME-Version: 1.0\r\nFrom: Frank <frank@example.com>\r\nSubject: contract\r\n\r\n"
+                                 "see attached\r\n[%ImFilePath%]C:\\Users\\frank\\contract.pdf\r\n"
+                                 "[%ImFilePath%]C:\\Users\\frank\\missing.txt\r\n"));
+    Open({container});
+    QVERIFY(ListFolder(0));
+    QVERIFY(PreviewRow(0));
+    QListWidget* rows = Viewer().GetAttachmentList();
+    QCOMPARE(rows->count(), 2);
+
+    rows->setFocus();
+    rows->setCurrentRow(0);
+    QTest::keyClick(rows, Qt::Key_Return);
+    QCOMPARE(m_prompts->OpenedUrls().size(), 1);
+    QFile copy(QUrl(m_prompts->OpenedUrls().first()).toLocalFile());
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("%PDF-1.4"));
+    rows->setCurrentRow(1);
+    QTest::keyClick(rows, Qt::Key_Return);
+    QCOMPARE(m_prompts->OpenedUrls().size(), 1);
+    QCOMPARE(m_prompts->Shown().last(),
+        QStringLiteral("missing.txt is not in the Attachments folder beside the mailbox file."));
+
+    emit rows->customContextMenuRequested(rows->visualItemRect(rows->item(0)).center());
+    const QString saved = m_dir->filePath(QStringLiteral("saved"));
+    QVERIFY(QDir().mkpath(saved));
+    m_prompts->QueueFolder(saved);
+    rows->findChild<QMenu*>(QStringLiteral("attachmentMenu"))->actions().at(2)->trigger();
+    QCOMPARE(QDir(saved).entryList(QDir::Files), QStringList{"contract.pdf"});
+    QCOMPARE(m_prompts->Shown().last(), QStringLiteral("1 of 2 attachments have been saved to ") + saved + ".");
 }
 
 // The export's progress takes the caption; afterwards it names the listed mailbox again.

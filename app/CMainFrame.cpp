@@ -502,8 +502,17 @@ void CMainFrame::OnApplicationLook(int styleId)
     SetWaitCursor(false);
 }
 
-void CMainFrame::ScanAtStart(const QStringList& paths)
+void CMainFrame::OpenAtStart(const QStringList& paths)
 {
+    const auto snapshot = std::find_if(paths.begin(), paths.end(), [](const QString& path) {
+        return path.endsWith(QStringLiteral(".ORLANDASNAP"), Qt::CaseInsensitive);
+    });
+    if (snapshot != paths.end()) {
+        if (paths.size() > 1)
+            OutputLine(QStringLiteral("Only the snapshot %1 is opened; the other files were left alone.").arg(*snapshot));
+        LoadSnapshot(QFileInfo(*snapshot).absoluteFilePath());
+        return;
+    }
     m_vecStartPaths.clear();
     for (const QString& path : paths)
         m_vecStartPaths << QFileInfo(path).absoluteFilePath();
@@ -572,10 +581,18 @@ void CMainFrame::OnSave()
 
 void CMainFrame::OnLoadSnapshot()
 {
+    LoadSnapshot(QString());
+}
+
+// path "" has the user choose the file. A file that cannot be opened is reported: the tree is gone by then.
+void CMainFrame::LoadSnapshot(const QString& path)
+{
     JobContext ctx = Context();
     m_pIndexRunner->Stop(false);
     ShowSearchResults(false);
-    ::OnLoadSnapshot(ctx);
+    const SnapshotOutcome outcome = path.isEmpty() ? ::OnLoadSnapshot(ctx) : LoadSnapshotFile(ctx, path);
+    if (outcome == SnapshotOutcome::FileFailed)
+        m_pPrompts->MessageBox(QStringLiteral("The snapshot file could not be opened."));
 }
 
 void CMainFrame::OnSaveSnapshot()

@@ -133,6 +133,7 @@ private slots:
     void openScanListPreviewThenSnapshotRoundTrip();
     void cancelledOpenChangesNothing();
     void commandLinePathsAreScannedByTheirFullPath();
+    void commandLineSnapshotIsLoadedNotScanned();
     void stopDuringScanKeepsWhatTheFirstFileFound();
     void busyWindowRefusesJobsAndClose();
     void listingBoxFollowsALateStopAnswer_data();
@@ -393,11 +394,30 @@ void WindowFlowTest::commandLinePathsAreScannedByTheirFullPath()
 {
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(Sample("")));
-    Frame().ScanAtStart({QStringLiteral("inbox.mbox")});
+    Frame().OpenAtStart({QStringLiteral("inbox.mbox")});
     QDir::setCurrent(previous);
     QVERIFY(WaitIdle());
     QCOMPARE(TreeLines(Tree()), QStringList({Sample("inbox.mbox"), QStringLiteral("  inbox.mbox(3)")}));
     QCOMPARE(m_prompts->Shown(), QStringList{kScanDone});
+}
+
+// As a file manager passes a snapshot: its name in any case, beside other paths, or one that cannot be read.
+void WindowFlowTest::commandLineSnapshotIsLoadedNotScanned()
+{
+    Open({Sample("inbox.mbox")});
+    const QStringList tree = TreeLines(Tree());
+    m_prompts->QueueSaveFile(m_dir->filePath(QStringLiteral("start.orlandasnap")));
+    Button(kCmdSaveSnapshot)->click();
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    Frame().OpenAtStart({Sample("archive-crlf.mbox"), QStringLiteral("start.orlandasnap")});
+    QDir::setCurrent(previous);
+    QVERIFY(WaitIdle());
+    QCOMPARE(m_prompts->Shown().last(), QStringLiteral("Loading snapshot process completed."));
+    QCOMPARE(TreeLines(Tree()), tree);
+
+    Frame().OpenAtStart({m_dir->filePath(QStringLiteral("none.ORLANDASNAP"))});
+    QCOMPARE(m_prompts->Shown().last(), QStringLiteral("The snapshot file could not be opened."));
 }
 
 void WindowFlowTest::stopDuringScanKeepsWhatTheFirstFileFound()

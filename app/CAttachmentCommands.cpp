@@ -71,11 +71,12 @@ std::optional<EmailAttachment> CAttachmentCommands::Attachment(int row)
         m_prompts.MessageBox(kUnreadable);
         return std::nullopt;
     }
-    if (!attachments[static_cast<size_t>(row)].bFound) {
-        m_prompts.MessageBox(MissingText(attachments[static_cast<size_t>(row)].strName));
+    EmailAttachment& attachment = attachments[static_cast<size_t>(row)];
+    if (!attachment.bFound) {
+        m_prompts.MessageBox(MissingText(attachment.strName));
         return std::nullopt;
     }
-    return std::move(attachments[static_cast<size_t>(row)]);
+    return std::move(attachment);
 }
 
 void CAttachmentCommands::Open(int row)

@@ -509,7 +509,8 @@ void CMainFrame::OpenAtStart(const QStringList& paths)
     });
     if (snapshot != paths.end()) {
         if (paths.size() > 1)
-            OutputLine(QStringLiteral("Only the snapshot %1 is opened; the other files were left alone.").arg(*snapshot));
+            OutputLine(QStringLiteral("Only the snapshot %1 is opened; the other files were left alone.")
+                           .arg(*snapshot));
         LoadSnapshot(QFileInfo(*snapshot).absoluteFilePath());
         return;
     }

@@ -488,7 +488,8 @@ void WindowFlowTest::listingBoxFollowsALateStopAnswer()
     // Far more rows than the window lets the listing run ahead of it, so Stop comes while it runs.
     QVERIFY(WriteFile(box, GeneratedMbox(4 << 20)));
     Open({box});
-    const int64_t total = static_cast<int64_t>(Frame().m_members.m_vecScannedFiles.at(0).pScanner->m_offsets.size()) - 1;
+    const auto& offsets = Frame().m_members.m_vecScannedFiles.at(0).pScanner->m_offsets;
+    const int64_t total = static_cast<int64_t>(offsets.size()) - 1;
     const qsizetype before = m_prompts->Shown().size();
     QStringList shownWhileAsking;
     m_prompts->QueueYesNo(answer);
@@ -508,7 +509,8 @@ void WindowFlowTest::listingBoxFollowsALateStopAnswer()
     m_prompts->SetWhileAsking({});
     const QString stop = QStringLiteral("Are you sure to stop the running process?");
     QCOMPARE(shownWhileAsking, QStringList{stop});
-    QCOMPARE(m_prompts->Shown().mid(before), QStringList({stop, QStringLiteral("Click on emails items to see preview.")}));
+    QCOMPARE(m_prompts->Shown().mid(before),
+        QStringList({stop, QStringLiteral("Click on emails items to see preview.")}));
     QCOMPARE(List().GetItemCount(), total);
 }
 

@@ -67,7 +67,18 @@ private:
             m_ctx.ui.OutputLine(QStringLiteral("Could not read email %1 of %2.").arg(i + 1).arg(name));
             return;
         }
-        // Each attachment is decoded piece by piece straight into its file, whatever its size.
+        const Saved saved{name, i, email, table};
+        if (entry.bIsImm) {
+            // An .imm container keeps its attachments as files beside it, named by markers in the email.
+            const QByteArray bytes = email.range.Slice(0, static_cast<qsizetype>(email.range.Size()));
+            for (const EmailAttachment& attachment : AttachmentsOf(entry, bytes)) {
+                const QString path = attachment.bFound ? WriteAttachmentFile(folder, attachment) : QString();
+                AddRow(saved, path, attachment.strName, attachment.content.size(),
+                    QCryptographicHash::hash(attachment.content, QCryptographicHash::Sha256));
+            }
+            return;
+        }
+        // Each MIME attachment is decoded piece by piece straight into its file, whatever its size.
         CMimeMessage& message = email.outline->Message();
         std::list<CMimeBody*> parts;
         message.GetBodyPartList(parts);
@@ -85,19 +96,33 @@ private:
                     return file.write(piece.data(), piece.size()) == piece.size();
                 });
             });
-            if (path.isEmpty()) {
-                m_ctx.ui.OutputLine(QStringLiteral("Could not save attachment %1 of email %2 of %3.")
-                                        .arg(attachmentName)
-                                        .arg(i + 1)
-                                        .arg(name));
-                continue;
-            }
-            const EmailSummary& summary = email.summary;
-            table.AddFields({name, QString::number(email.nNumber), summary.strDate, summary.strFrom,
-                summary.strSubject, QFileInfo(path).fileName(), QString::number(size),
-                QString::fromLatin1(hash.result().toHex())});
-            ++m_nWritten;
+            AddRow(saved, path, attachmentName, size, hash.result());
         }
+    }
+
+    // The email whose attachments are being saved, and the table their rows go to.
+    struct Saved {
+        const QString& mailbox;
+        int64_t index;
+        const ExportedEmail& email;
+        CCsvIndex& table;
+    };
+
+    // The row of an attachment written to path, or the line that says it could not be ("" for path).
+    void AddRow(const Saved& saved, const QString& path, const QString& attachmentName, int64_t size,
+        const QByteArray& sha256)
+    {
+        if (path.isEmpty()) {
+            m_ctx.ui.OutputLine(QStringLiteral("Could not save attachment %1 of email %2 of %3.")
+                                    .arg(attachmentName)
+                                    .arg(saved.index + 1)
+                                    .arg(saved.mailbox));
+            return;
+        }
+        const EmailSummary& summary = saved.email.summary;
+        saved.table.AddFields({saved.mailbox, QString::number(saved.email.nNumber), summary.strDate, summary.strFrom,
+            summary.strSubject, QFileInfo(path).fileName(), QString::number(size), QString::fromLatin1(sha256.toHex())});
+        ++m_nWritten;
     }
 
     inline static const QStringList kColumns = {QStringLiteral("Mailbox"), QStringLiteral("E-mail index"),

@@ -120,8 +120,9 @@ private:
             return;
         }
         const EmailSummary& summary = saved.email.summary;
-        saved.table.AddFields({saved.mailbox, QString::number(saved.email.nNumber), summary.strDate, summary.strFrom,
-            summary.strSubject, QFileInfo(path).fileName(), QString::number(size), QString::fromLatin1(sha256.toHex())});
+        saved.table.AddFields({saved.mailbox, QString::number(saved.email.nNumber), summary.strDate,
+            summary.strFrom, summary.strSubject, QFileInfo(path).fileName(), QString::number(size),
+            QString::fromLatin1(sha256.toHex())});
         ++m_nWritten;
     }
 

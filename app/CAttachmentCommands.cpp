@@ -88,7 +88,7 @@ void CAttachmentCommands::Open(int row)
     }
     QFile::setPermissions(path, QFileDevice::ReadOwner);
     m_copies.push_back(std::move(folder));
-    OpenAddress(m_prompts, QUrl::fromLocalFile(path).toString());
+    platform::OpenAddress(m_prompts, QUrl::fromLocalFile(path).toString());
 }
 
 void CAttachmentCommands::SaveAs(int row)

@@ -85,8 +85,8 @@ CMainFrame::CMainFrame(CTeldoraNimbrelProjApp& app, IUserPrompts& prompts)
     , m_exitProcess([](int status) { _exit(status); })
     , m_pPdfPrinter(new CWebPdfPrinter(this))
 {
-    setWindowTitle(kAppTitle());
-    m_app.m_nVisualStyle = ReadApplicationLook();
+    setWindowTitle(platform::kAppTitle());
+    m_app.m_nVisualStyle = platform::ReadApplicationLook();
 }
 
 CMainFrame::~CMainFrame()
@@ -137,7 +137,7 @@ bool CMainFrame::Create()
         setGeometry(screen->availableGeometry());
     showMaximized();
     m_pLayout->Restore();
-    m_app.m_logFile.Open(GetDesktopFolder(), QDateTime::currentDateTime());
+    m_app.m_logFile.Open(platform::GetDesktopFolder(), QDateTime::currentDateTime());
     m_app.m_strLogPath = m_app.m_logFile.Path();
 
     auto* poll = new QTimer(this);
@@ -167,7 +167,7 @@ void CMainFrame::BuildStatusBar()
 {
     m_pStatusBar = new CRibbonStatusBarCls(this);
     connect(m_pStatusBar, &CRibbonStatusBarCls::linkActivated, this,
-        [this](const QString& address) { OpenAddress(*m_pPrompts, address); });
+        [this](const QString& address) { platform::OpenAddress(*m_pPrompts, address); });
     setStatusBar(m_pStatusBar);
 }
 
@@ -476,7 +476,7 @@ void CMainFrame::OnCommand(int commandId)
     case kCmdHelp: OnHelp(); break;
     case kCmdAbout: OnAbout(); break;
     default:
-        if (commandId >= kFirstApplicationLook && commandId <= kLastApplicationLook)
+        if (commandId >= platform::kFirstApplicationLook && commandId <= platform::kLastApplicationLook)
             OnApplicationLook(commandId);
         break;
     }
@@ -491,7 +491,7 @@ void CMainFrame::OnApplicationLook(int styleId)
     if (m_pRibbon)
         m_pRibbon->SetCurrentStyle(styleId);
     update();
-    WriteApplicationLook(styleId);
+    platform::WriteApplicationLook(styleId);
     SetWaitCursor(false);
 }
 
@@ -578,7 +578,7 @@ void CMainFrame::OnHelp()
     if (RefuseWhileBusy())
         return;
     if (const QString page = HowItWorksPageUrl(); !page.isEmpty())
-        OpenAddress(*m_pPrompts, page);
+        platform::OpenAddress(*m_pPrompts, page);
 }
 
 void CMainFrame::OnAbout()
@@ -629,12 +629,12 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 void CMainFrame::CloseSequence()
 {
     if (const QString page = HowItWorksPageUrl(); !page.isEmpty())
-        OpenAddress(*m_pPrompts, page);
+        platform::OpenAddress(*m_pPrompts, page);
     m_pIndexRunner->Stop(true);
     m_pLayout->Save(); // the process ends without the frame's own close handling
     DiscardScannedFiles(m_members);
     m_pAttachments->RemoveCopies();
-    RemoveTempFolders();
+    platform::RemoveTempFolders();
     OutputLine(QStringLiteral("Application has been closed."));
     m_pPrompts->MessageBox(QStringLiteral("Log file path is : ") + m_app.m_strLogPath);
     m_exitProcess(255);

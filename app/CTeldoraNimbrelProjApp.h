@@ -35,7 +35,7 @@ public:
     CAppMembers m_members;
     QString m_strLogPath;
     CLogFile m_logFile;
-    int m_nVisualStyle = kDefaultApplicationLook;
+    int m_nVisualStyle = platform::kDefaultApplicationLook;
 
 private:
     CSingleInstanceGuard m_instanceGuard;

@@ -41,12 +41,12 @@ constexpr StyleColours kDark = {kFollowDesktopLook, "Dark (follows the desktop)"
 const StyleColours& ColoursOf(int id)
 {
     if (id == kFollowDesktopLook)
-        return DesktopPrefersDark() ? kDark : ColoursOf(kDefaultApplicationLook);
+        return DesktopPrefersDark() ? kDark : ColoursOf(platform::kDefaultApplicationLook);
     for (const StyleColours& style : kStyles) {
         if (style.id == id)
             return style;
     }
-    return ColoursOf(kDefaultApplicationLook);
+    return ColoursOf(platform::kDefaultApplicationLook);
 }
 
 // A selection dark enough for white text.

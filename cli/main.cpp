@@ -10,7 +10,7 @@ int main(int argc, char* argv[])
     // File names keep their bytes, even those that are not UTF-8.
     QStringList args;
     for (int i = 1; i < argc; ++i)
-        args.append(PathFromNative(argv[i]));
+        args.append(platform::PathFromNative(argv[i]));
     for (const Command& command : Commands()) {
         if (!args.isEmpty() && args.first() == QLatin1String(command.name)) {
             CliSession session;

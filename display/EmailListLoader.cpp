@@ -181,7 +181,7 @@ bool OnShowFolderMails(JobContext& ctx, HTreeItem item)
     if (!BeginJob(ctx))
         return false;
     const QString temp = JobTempFolder(ctx);
-    EmptyFolder(temp);
+    platform::EmptyFolder(temp);
     ctx.ui.ClearPreview();
     ctx.frame.m_strPreviewFile.clear();
     ctx.frame.m_strPreviewFile = CreateBlankPreviewPage(temp);

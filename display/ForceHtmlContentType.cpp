@@ -41,6 +41,6 @@ void ForceHtmlContentType(QByteArray& data)
     const qsizetype cr = bytes.indexOf('\r', first + lineSize);
     if (cr < 0)
         return;
-    const QByteArray line = WideToAnsi(QStringLiteral("Content-Type: text/html; charset=\"ISO-8859-1\""));
+    const QByteArray line = platform::WideToAnsi(QStringLiteral("Content-Type: text/html; charset=\"ISO-8859-1\""));
     data = bytes.first(first + 2).toByteArray() + line + bytes.sliced(cr + 1).toByteArray();
 }

@@ -22,7 +22,7 @@ QString RawBytesToWide(std::string_view bytes, QByteArrayView rawCharset)
     if (IsAscii(bytes))
         return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
     QString text;
-    if (CharsetToWide(View(bytes), "UTF-8", text) || (!rawCharset.isEmpty() && CharsetToWide(View(bytes), rawCharset, text)))
+    if (platform::CharsetToWide(View(bytes), "UTF-8", text) || (!rawCharset.isEmpty() && platform::CharsetToWide(View(bytes), rawCharset, text)))
         return text;
     return Utf8OrAnsiToWide(View(bytes));
 }
@@ -33,17 +33,17 @@ QString Utf8OrAnsiToWide(QByteArrayView bytes)
 {
     const qsizetype nul = bytes.indexOf('\0');
     const QByteArrayView text = nul < 0 ? bytes : bytes.first(nul);
-    const QString utf8 = Utf8ToWide(text.data(), text.size());
+    const QString utf8 = platform::Utf8ToWide(text.data(), text.size());
     // Only a valid multi-byte sequence makes the decoded text shorter than its bytes.
     if (utf8.size() < text.size())
         return utf8;
-    return AnsiToWide(text.data(), text.size());
+    return platform::AnsiToWide(text.data(), text.size());
 }
 
 QString CharsetOrGuessToWide(QByteArrayView bytes, QByteArrayView charset)
 {
     QString text;
-    if (CharsetToWide(bytes, charset, text))
+    if (platform::CharsetToWide(bytes, charset, text))
         return text;
     return Utf8OrAnsiToWide(bytes);
 }

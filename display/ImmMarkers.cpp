@@ -12,7 +12,7 @@ constexpr qsizetype kShortestFromSearch = 7;
 
 QString AnsiText(QByteArrayView bytes)
 {
-    return AnsiToWide(bytes.data(), bytes.size());
+    return platform::AnsiToWide(bytes.data(), bytes.size());
 }
 
 } // namespace

@@ -102,7 +102,7 @@ int ShowMailPreviewThread(JobContext& ctx)
     ctx.ui.NavigatePreview(ctx.frame.m_strPreviewFile);
     ctx.ui.ShowPane(kFileViewerTab);
     ctx.ui.RepaintPreview();
-    EmptyFolder(temp);
+    platform::EmptyFolder(temp);
     if (scanner) {
         try {
             BuildPreview(ctx, temp, *scanner, i);

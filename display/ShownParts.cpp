@@ -116,11 +116,11 @@ QByteArray HtmlMetaCharset(QByteArrayView html)
 QByteArray TextToUtf8(const QByteArray& bytes, const QByteArray& charset)
 {
     QByteArray out;
-    if (!charset.isEmpty() && ConvertToUtf8(bytes, charset, out))
+    if (!charset.isEmpty() && platform::ConvertToUtf8(bytes, charset, out))
         return out;
     if (IsValidUtf8(bytes))
         return bytes;
-    return AnsiToWide(bytes.constData(), bytes.size()).toUtf8();
+    return platform::AnsiToWide(bytes.constData(), bytes.size()).toUtf8();
 }
 
 QByteArray PartTextUtf8(const CMimeBody& part)

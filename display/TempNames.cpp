@@ -11,7 +11,7 @@ QString CreateTempFile(const QString& folder, const QString& extension, QFile& f
 {
     // The ".tmp" file reserves the number; a name with the new extension that is somehow taken draws another.
     for (int attempt = 0; attempt < 64; ++attempt) {
-        const QString unique = GetTempFileName(folder, QStringLiteral("Tmp"));
+        const QString unique = platform::GetTempFileName(folder, QStringLiteral("Tmp"));
         if (unique.isEmpty())
             return QString();
         const QString path = unique.chopped(4) + extension;

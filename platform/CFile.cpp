@@ -15,7 +15,7 @@ CFile::~CFile() { Close(); }
 bool CFile::Open(const QString& path)
 {
     Close();
-    const QByteArray native = NativePath(path);
+    const QByteArray native = platform::NativePath(path);
     int fd;
     // Without O_NONBLOCK, opening a named pipe would wait for a writer forever.
     do {
@@ -23,7 +23,7 @@ bool CFile::Open(const QString& path)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int error = errno;
-        qCInfo(lcPlatform) << "cannot open" << path << ::strerror(error);
+        qCInfo(platform::lcPlatform) << "cannot open" << path << ::strerror(error);
         return false;
     }
     struct stat st {};

@@ -65,7 +65,7 @@ void CancelOpenCommand(JobContext& ctx) { ctx.app.g_bProcessRunning.Release(); }
 
 JobWork PrepareScanFiles(JobContext& ctx)
 {
-    EmptyFolder(JobTempFolder(ctx));
+    platform::EmptyFolder(JobTempFolder(ctx));
     const QString selected = SelectedPath(ctx.app);
     ResetWindow(ctx);
     ctx.ui.SetCaptionText(selected);

@@ -9,7 +9,7 @@ constexpr int kFolderImage = 0;
 QString FileNameFromPath(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
-    return slash < 0 ? QString() : ReadablePath(path.mid(slash + 1));
+    return slash < 0 ? QString() : platform::ReadablePath(path.mid(slash + 1));
 }
 
 uint64_t MessageCount(const MessageOffsetTable& offsets)
@@ -27,7 +27,7 @@ MboxFileScanner& AddScannedFile(JobContext& ctx, const QString& path)
     if (ctx.frame.m_bCurIsImm) {
         scanner->m_strAttachmentsFolder = path.left(qMax<qsizetype>(path.lastIndexOf(u'/'), 0))
             + QStringLiteral("/Attachments/");
-        ctx.frame.m_bCurHasAttachments = PathIsFolder(scanner->m_strAttachmentsFolder);
+        ctx.frame.m_bCurHasAttachments = platform::PathIsFolder(scanner->m_strAttachmentsFolder);
     }
     MboxFileScanner& added = *scanner;
     ctx.frame.m_vecScannedFiles.push_back(

@@ -218,10 +218,10 @@ void MainFrameTest::visualStyleIsAppliedAndStored()
 {
     Frame().OnApplicationLook(216);
     QCOMPARE(m_app->m_nVisualStyle, 216);
-    QCOMPARE(ReadApplicationLook(), 216);
+    QCOMPARE(platform::ReadApplicationLook(), 216);
     QCOMPARE(QApplication::palette().color(QPalette::Window), VisualStylePalette(216).color(QPalette::Window));
     QVERIFY(VisualStylePalette(216).color(QPalette::Window) != VisualStylePalette(215).color(QPalette::Window));
-    Frame().OnApplicationLook(kDefaultApplicationLook);
+    Frame().OnApplicationLook(platform::kDefaultApplicationLook);
 }
 
 void MainFrameTest::styleChooserAppliesAndMarksEveryStyle()
@@ -232,12 +232,12 @@ void MainFrameTest::styleChooserAppliesAndMarksEveryStyle()
         style->trigger();
         const int id = style->data().toInt();
         QCOMPARE(m_app->m_nVisualStyle, id);
-        QCOMPARE(ReadApplicationLook(), id);
+        QCOMPARE(platform::ReadApplicationLook(), id);
         for (const QAction* other : styles)
             QCOMPARE(other->isChecked(), other == style);
     }
     QCOMPARE(styles.last()->data().toInt(), kFollowDesktopLook);
-    Frame().OnApplicationLook(kDefaultApplicationLook);
+    Frame().OnApplicationLook(platform::kDefaultApplicationLook);
 }
 
 void MainFrameTest::altShowsKeyTipsWhoseLetterRunsTheCommand()
@@ -289,12 +289,12 @@ void MainFrameTest::everyStyleKeepsTextAndCheckBoxOutlinesReadable()
         }
         QVERIFY2(outline >= 4.5, qPrintable(QStringLiteral("%1: check box outline %2").arg(name).arg(outline)));
     }
-    Frame().OnApplicationLook(kDefaultApplicationLook);
+    Frame().OnApplicationLook(platform::kDefaultApplicationLook);
 }
 
 void MainFrameTest::closeAnsweredNoKeepsEverything()
 {
-    const QString temp = GetTempFolder(QString());
+    const QString temp = platform::GetTempFolder(QString());
     m_prompts->QueueYesNo(false);
     Frame().close();
     QCOMPARE(m_prompts->Shown(), QStringList{QStringLiteral("Do you want to close the application?")});
@@ -305,7 +305,7 @@ void MainFrameTest::closeAnsweredNoKeepsEverything()
 
 void MainFrameTest::closeSequenceRemovesTempFolderLogsAndExits255()
 {
-    const QString temp = GetTempFolder(QString());
+    const QString temp = platform::GetTempFolder(QString());
     QVERIFY(QDir().mkpath(temp + QStringLiteral("nested")));
     QFile preview(temp + QStringLiteral("nested/preview.mht"));
     QVERIFY(preview.open(QIODevice::WriteOnly));

@@ -47,7 +47,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (argc == 3)
-        WriteApplicationLook(QString::fromLocal8Bit(argv[2]).toInt());
+        platform::WriteApplicationLook(QString::fromLocal8Bit(argv[2]).toInt());
     const QDir out(QString::fromLocal8Bit(argv[1]));
     CScriptedPrompts prompts;
     CTeldoraNimbrelProjApp app(prompts);

@@ -131,7 +131,7 @@ TEST(EmailListLoader, EmptiesTheTempFolderBeforeListing)
 {
     DisplayFixture f;
     f.AddMailbox(QStringLiteral("inbox.mbox"), Mbox(kTwoEmails, "\n"));
-    const QString temp = GetTempFolder(f.app.m_strTempPath);
+    const QString temp = platform::GetTempFolder(f.app.m_strTempPath);
     QDir().mkpath(temp + QStringLiteral("old"));
     QFile old(temp + QStringLiteral("Tmp1.mht"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -149,7 +149,7 @@ TEST(EmailListLoader, ARefusedTempFolderIsLeftAloneAndTheJobsGoOn)
 {
     DisplayFixture f;
     f.AddMailbox(QStringLiteral("inbox.mbox"), Mbox(kTwoEmails, "\n"));
-    const QString temp = GetTempFolder(f.app.m_strTempPath);
+    const QString temp = platform::GetTempFolder(f.app.m_strTempPath);
     const QString outside = f.files.Folder() + QStringLiteral("/outside");
     ASSERT_TRUE(QDir().mkpath(outside));
     QFile kept(outside + QStringLiteral("/keep.txt"));

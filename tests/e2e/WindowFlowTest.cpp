@@ -644,7 +644,7 @@ void WindowFlowTest::firstRunLayoutShowsThePreviewAndTheNextStartRestoresIt()
     QCOMPARE(List().horizontalHeader()->sectionSize(4), 333);
     QCOMPARE(Frame().OutputPane()->GetTabs()->currentIndex(), 1);
     for (const char* key : {"Layout/Geometry", "Layout/Docks", "Layout/ListColumns", "Layout/OutputTab"})
-        WriteSetting(QString::fromLatin1(key), QVariant()); // the other tests start from a first run
+        platform::WriteSetting(QString::fromLatin1(key), QVariant()); // the other tests start from a first run
 }
 
 ORLANDA_UI_TEST_MAIN(WindowFlowTest)

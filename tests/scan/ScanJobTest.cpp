@@ -151,8 +151,8 @@ TEST(ScanJob, FindsAttachmentsBesideAnImmWhoseFolderNameIsNotUtf8)
     const QByteArray folder = QFile::encodeName(job.files.Folder()) + "/caf\xe9";
     ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
     ASSERT_EQ(::mkdir((folder + "/Attachments").constData(), 0700), 0);
-    const QString imm = PathFromNative(folder + "/old\xe9.imm");
-    const int fd = ::open(NativePath(imm).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const QString imm = platform::PathFromNative(folder + "/old\xe9.imm");
+    const int fd = ::open(platform::NativePath(imm).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     ASSERT_GE(fd, 0);
     const QByteArray bytes = "MIME-Version: 1.0\nTo: a\n";
     ASSERT_EQ(::write(fd, bytes.constData(), bytes.size()), ssize_t(bytes.size()));
@@ -162,7 +162,7 @@ TEST(ScanJob, FindsAttachmentsBesideAnImmWhoseFolderNameIsNotUtf8)
     const auto& entries = job.frame.m_vecScannedFiles;
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_TRUE(entries[0].bIsImm && entries[0].bHasAttachments);
-    EXPECT_EQ(NativePath(entries[0].pScanner->m_strAttachmentsFolder), folder + "/Attachments/");
+    EXPECT_EQ(platform::NativePath(entries[0].pScanner->m_strAttachmentsFolder), folder + "/Attachments/");
     EXPECT_EQ(job.ui.Item(job.FolderItems(0).at(0)).text, QString::fromUtf8("old\uFFFD.imm(1)"));
 }
 

@@ -70,7 +70,7 @@ CSaveOutputDlg::CSaveOutputDlg(IUserPrompts& prompts, QWidget* parent) : QDialog
 
     auto* folder = new QGroupBox(QStringLiteral("Select folder path to save files"), this);
     folder->setGeometry(units.Rect(7, 99, 341, 54));
-    m_pPath = new QLineEdit(GetDesktopFolder(), this);
+    m_pPath = new QLineEdit(platform::GetDesktopFolder(), this);
     m_pPath->setObjectName(ControlName(1051));
     m_pPath->setGeometry(units.Rect(15, 113, 296, 14));
     auto* browse = new QPushButton(QStringLiteral("..."), this);

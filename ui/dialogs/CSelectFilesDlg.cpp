@@ -59,7 +59,7 @@ CSelectFilesDlg::CSelectFilesDlg(CAppMembers& app, IUserPrompts& prompts, QWidge
     connect(&m_searchTimer, &QTimer::timeout, this, &CSelectFilesDlg::OnSearchTimer);
     connect(&m_feed, &CPathFeed::batchReady, this, &CSelectFilesDlg::OnBatch, Qt::QueuedConnection);
 
-    m_pTempPath->setText(SystemTempPath() + QLatin1Char('/'));
+    m_pTempPath->setText(platform::SystemTempPath() + QLatin1Char('/'));
     ShowIdle();
     SetStatusByRule(Mode::Add);
     for (QWidget* child : findChildren<QWidget*>())
@@ -178,7 +178,7 @@ void CSelectFilesDlg::OnAddFiles()
         for (const QString& path : picked) {
             if (!m_bRunning.load(std::memory_order_relaxed))
                 break;
-            out.Add({path, PathExists(path)});
+            out.Add({path, platform::PathExists(path)});
         }
     });
 }
@@ -197,7 +197,7 @@ void CSelectFilesDlg::OnSearchFile()
     m_pProgress->show();
     m_searchTimer.start();
     const QString root = picked.trimmed();
-    if (!PathIsFolder(root)) {
+    if (!platform::PathIsFolder(root)) {
         ShowIdle();
         return;
     }

@@ -53,7 +53,7 @@ QString DecodeHeaderText(std::string_view raw, QByteArrayView rawCharset)
     if (IsAscii(raw) && raw.find("=?") == std::string_view::npos && !(g_bAutoFolding && raw.find('\r') != std::string_view::npos))
         return QString::fromLatin1(raw.data(), qsizetype(raw.size()));
     QString text;
-    for (const MimeTextRun& run : MimeSplitEncodedWords(raw)) {
+    for (const mime::MimeTextRun& run : mime::MimeSplitEncodedWords(raw)) {
         text += run.strCharset.empty() ? RawBytesToWide(run.strBytes, rawCharset)
                                        : CharsetOrGuessToWide(View(run.strBytes), View(run.strCharset));
     }
@@ -62,7 +62,7 @@ QString DecodeHeaderText(std::string_view raw, QByteArrayView rawCharset)
 
 QByteArray DeclaredCharset(const CMimeHeader& header)
 {
-    MimeParameterValue charset;
+    mime::MimeParameterValue charset;
     if (!header.FindRawParameter("Content-Type", "charset", charset))
         return QByteArray();
     return QByteArray::fromStdString(charset.strBytes).trimmed();
@@ -76,7 +76,7 @@ QString HeaderFieldText(const CMimeHeader& header, const char* name, QByteArrayV
 
 QString AttachmentNameOf(const CMimeHeader& part, QByteArrayView rawCharset)
 {
-    MimeParameterValue name;
+    mime::MimeParameterValue name;
     if (!part.FindAttachmentName(name))
         return QString();
     if (!name.bExtended)

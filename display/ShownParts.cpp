@@ -126,7 +126,7 @@ QByteArray TextToUtf8(const QByteArray& bytes, const QByteArray& charset)
 QByteArray PartTextUtf8(const CMimeBody& part)
 {
     const QByteArray bytes = ContentBytes(part);
-    MimeParameterValue named;
+    mime::MimeParameterValue named;
     part.FindRawParameter("Content-Type", "charset", named);
     QByteArray charset = QByteArray::fromStdString(named.strBytes).trimmed();
     if (charset.isEmpty() && ContentType(part) == "text/html")

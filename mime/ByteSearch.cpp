@@ -4,6 +4,8 @@
 #include <cstring>
 #include <functional>
 
+namespace mime {
+
 int64_t MimeFindCrLf(const char* pData, int64_t nFrom, int64_t nLength)
 {
     for (int64_t i = nFrom; i + 1 < nLength; ++i) {
@@ -38,3 +40,5 @@ int64_t MimeFindBytes(const char* pData, int64_t nFrom, int64_t nLength, std::st
     }
     return -1;
 }
+
+} // namespace mime

@@ -4,6 +4,8 @@
 #include "mime/MimeRegistry.h"
 #include "mime/QuotedPrintableCodec.h"
 
+namespace mime {
+
 namespace {
 std::unique_ptr<CMimeCodec> NewQuotedPrintable() { return std::make_unique<CQuotedPrintableCodec>(); }
 std::unique_ptr<CMimeCodec> NewBase64() { return std::make_unique<CBase64Codec>(); }
@@ -28,3 +30,5 @@ std::unique_ptr<CMimeCodec> CreateCodec(const char* pszName)
 }
 
 void RegisterCodec(const char* pszName, MimeCodecFactory pfnFactory) { Codecs().Register(pszName ? pszName : "", pfnFactory); }
+
+} // namespace mime

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace mime {
+
 namespace {
 
 bool IsAllWhiteSpace(std::string_view text)
@@ -140,3 +142,5 @@ std::vector<MimeTextRun> MimeSplitEncodedWords(std::string_view text)
     flushPlain(text.size(), false);
     return runs;
 }
+
+} // namespace mime

@@ -2,6 +2,8 @@
 
 #include "mime/MimeRegistry.h"
 
+namespace mime {
+
 namespace {
 template <typename Coder> std::unique_ptr<CFieldCoder> NewCoder() { return std::make_unique<Coder>(); }
 
@@ -44,3 +46,5 @@ void RegisterFieldCoder(const char* pszName, FieldCoderFactory pfnFactory)
 {
     FieldCoders().Register(pszName ? pszName : "", pfnFactory);
 }
+
+} // namespace mime

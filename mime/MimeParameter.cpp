@@ -5,6 +5,8 @@
 
 #include <map>
 
+namespace mime {
+
 namespace {
 
 // More pieces than any real name needs; bounds the work a hostile header can ask for.
@@ -154,3 +156,5 @@ bool MimeFindParameter(std::string_view rawValue, std::string_view name, MimePar
     value.strBytes = std::move(plain);
     return plainFound;
 }
+
+} // namespace mime

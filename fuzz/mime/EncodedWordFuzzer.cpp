@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     encoder.GetOutput(encoded.data(), static_cast<int32_t>(encoded.size()));
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    MimeSplitEncodedWords(text);
-    MimeParameterValue value;
-    MimeFindParameter(text, "filename", value);
+    mime::MimeSplitEncodedWords(text);
+    mime::MimeParameterValue value;
+    mime::MimeFindParameter(text, "filename", value);
     return 0;
 }

@@ -100,7 +100,7 @@ CMainFrame::~CMainFrame()
 template <typename F>
 auto CMainFrame::OnUiThread(F&& call)
 {
-    return CallOnThreadOf(this, std::forward<F>(call));
+    return jobs::CallOnThreadOf(this, std::forward<F>(call));
 }
 
 // A change that returns nothing is queued behind the ones before it without waiting for the UI thread, so a
@@ -114,7 +114,7 @@ void CMainFrame::PostToUiThread(F&& call)
         call();
         return;
     }
-    PostToThreadOf(this, std::forward<F>(call));
+    jobs::PostToThreadOf(this, std::forward<F>(call));
     if (m_nPosted.fetch_add(1, std::memory_order_relaxed) % kPostsPerWait == kPostsPerWait - 1)
         OnUiThread([] {});
 }
@@ -209,7 +209,7 @@ void CMainFrame::ConnectKeyboard()
 {
     new CKeyboardNavigation(m_pMailboxTree, m_pEmailList,
         {[this] { return IsBusy() || m_members.m_worker.IsAlive(); },
-            [this](HTreeItem item) { OnShowFolderMails(item); }, [this](int64_t row) { OnShowMailPreview(row); }});
+            [this](jobs::HTreeItem item) { OnShowFolderMails(item); }, [this](int64_t row) { OnShowMailPreview(row); }});
 }
 
 // Open, Save As… and Save All… on the previewed email's attachment rows; refused while a job reads the mailbox.
@@ -234,9 +234,9 @@ void CMainFrame::ConnectAttachmentRows()
     });
 }
 
-JobContext CMainFrame::Context()
+jobs::JobContext CMainFrame::Context()
 {
-    return JobContext{m_app.m_members, m_members, *this};
+    return jobs::JobContext{m_app.m_members, m_members, *this};
 }
 
 // ---- IMainFrame: every call runs on the UI thread ----
@@ -254,7 +254,7 @@ void CMainFrame::SetCaptionText(const QString& text)
     PostToUiThread([this, text] { m_pCaptionBar->SetText(text); });
 }
 
-void CMainFrame::ShowPane(OutputTab tab)
+void CMainFrame::ShowPane(jobs::OutputTab tab)
 {
     OnUiThread([&] { m_pOutputPane->ActivateTab(tab); });
 }
@@ -305,22 +305,22 @@ void CMainFrame::LogDeleteAll()
     OnUiThread([&] { m_pLogList->DeleteAllItems(); });
 }
 
-HTreeItem CMainFrame::TreeInsertItem(HTreeItem parent, const QString& text, int image, int selectedImage)
+jobs::HTreeItem CMainFrame::TreeInsertItem(jobs::HTreeItem parent, const QString& text, int image, int selectedImage)
 {
     return OnUiThread([&] { return m_pMailboxTree->InsertItem(parent, text, image, selectedImage); });
 }
 
-void CMainFrame::TreeSetItemData(HTreeItem item, int64_t data)
+void CMainFrame::TreeSetItemData(jobs::HTreeItem item, int64_t data)
 {
     OnUiThread([&] { m_pMailboxTree->SetItemData(item, data); });
 }
 
-void CMainFrame::TreeSetCheck(HTreeItem item, bool checked)
+void CMainFrame::TreeSetCheck(jobs::HTreeItem item, bool checked)
 {
     OnUiThread([&] { m_pMailboxTree->SetCheck(item, checked); });
 }
 
-void CMainFrame::TreeExpand(HTreeItem item)
+void CMainFrame::TreeExpand(jobs::HTreeItem item)
 {
     OnUiThread([&] { m_pMailboxTree->Expand(item, kExpand); });
 }
@@ -330,17 +330,17 @@ void CMainFrame::TreeDeleteAllItems()
     OnUiThread([&] { m_pMailboxTree->DeleteAllItems(); });
 }
 
-HTreeItem CMainFrame::TreeGetParent(HTreeItem item)
+jobs::HTreeItem CMainFrame::TreeGetParent(jobs::HTreeItem item)
 {
     return OnUiThread([&] { return m_pMailboxTree->GetParentItem(item); });
 }
 
-QString CMainFrame::TreeGetItemText(HTreeItem item)
+QString CMainFrame::TreeGetItemText(jobs::HTreeItem item)
 {
     return OnUiThread([&] { return m_pMailboxTree->GetItemText(item); });
 }
 
-int64_t CMainFrame::TreeGetItemData(HTreeItem item)
+int64_t CMainFrame::TreeGetItemData(jobs::HTreeItem item)
 {
     return OnUiThread([&] { return m_pMailboxTree->GetItemData(item); });
 }
@@ -350,7 +350,7 @@ bool CMainFrame::TreeHasItems()
     return OnUiThread([&] { return m_pMailboxTree->GetCount() > 0; });
 }
 
-void CMainFrame::TreeReselectItem(HTreeItem item)
+void CMainFrame::TreeReselectItem(jobs::HTreeItem item)
 {
     OnUiThread([&] { m_pMailboxTree->SelectItemNotify(item); });
 }
@@ -437,21 +437,21 @@ bool CMainFrame::IsBusy() const
 
 bool CMainFrame::RefuseWhileBusy()
 {
-    JobContext ctx = Context();
-    return RefuseWhileRunning(ctx);
+    jobs::JobContext ctx = Context();
+    return jobs::RefuseWhileRunning(ctx);
 }
 
 // The one path of every command that runs a job: prepare asks "may it start?" (the busy rule and the
 // command's own checks and dialogs); its work then runs on the frame's worker. A worker still on its way
 // out refuses it, and the job never starts.
-bool CMainFrame::RunCommand(const std::function<PreparedJob(JobContext&)>& prepare)
+bool CMainFrame::RunCommand(const std::function<jobs::PreparedJob(jobs::JobContext&)>& prepare)
 {
-    JobContext ctx = Context();
-    PreparedJob work = prepare(ctx);
+    jobs::JobContext ctx = Context();
+    jobs::PreparedJob work = prepare(ctx);
     if (!work)
         return false;
     const bool started = m_members.m_worker.Start([this, job = std::move(*work)] {
-        JobContext ctx = Context();
+        jobs::JobContext ctx = Context();
         job(ctx);
     });
     if (!started)
@@ -517,7 +517,7 @@ std::optional<ScanChoice> CMainFrame::ChooseFilesForScan()
 
 void CMainFrame::OnOpen()
 {
-    RunCommand([this](JobContext& ctx) -> PreparedJob {
+    RunCommand([this](jobs::JobContext& ctx) -> jobs::PreparedJob {
         if (!BeginOpenCommand(ctx))
             return std::nullopt;
         const std::optional<ScanChoice> choice = ChooseFilesForScan();
@@ -535,7 +535,7 @@ void CMainFrame::OnOpen()
 
 void CMainFrame::OnStop()
 {
-    JobContext ctx = Context();
+    jobs::JobContext ctx = Context();
     m_pIndexRunner->Stop(true);
     OnStopCommand(ctx);
 }
@@ -547,12 +547,12 @@ std::optional<ExportOptions> CMainFrame::ChooseExportOptions()
 
 void CMainFrame::OnSave()
 {
-    RunCommand([this](JobContext& ctx) -> PreparedJob {
+    RunCommand([this](jobs::JobContext& ctx) -> jobs::PreparedJob {
         const std::optional<ExportRequest> request = OnSaveOutput(ctx, [this] { return ChooseExportOptions(); });
         if (!request)
             return std::nullopt;
         // The export's progress takes the caption; afterwards it names the listed mailbox again.
-        return [this, request = *request, caption = m_pCaptionBar->Text()](JobContext& job) {
+        return [this, request = *request, caption = m_pCaptionBar->Text()](jobs::JobContext& job) {
             SaveOutputThread(job, request, m_pPdfPrinter);
             SetCaptionText(caption);
         };
@@ -561,7 +561,7 @@ void CMainFrame::OnSave()
 
 void CMainFrame::OnLoadSnapshot()
 {
-    JobContext ctx = Context();
+    jobs::JobContext ctx = Context();
     m_pIndexRunner->Stop(false);
     ShowSearchResults(false);
     ::OnLoadSnapshot(ctx);
@@ -569,7 +569,7 @@ void CMainFrame::OnLoadSnapshot()
 
 void CMainFrame::OnSaveSnapshot()
 {
-    JobContext ctx = Context();
+    jobs::JobContext ctx = Context();
     ::OnSaveSnapshot(ctx);
 }
 
@@ -589,25 +589,25 @@ void CMainFrame::OnAbout()
     about.exec();
 }
 
-bool CMainFrame::OnShowFolderMails(HTreeItem item)
+bool CMainFrame::OnShowFolderMails(jobs::HTreeItem item)
 {
-    return RunCommand([this, item](JobContext& ctx) -> PreparedJob {
+    return RunCommand([this, item](jobs::JobContext& ctx) -> jobs::PreparedJob {
         if (!::OnShowFolderMails(ctx, item))
             return std::nullopt;
         ShowSearchResults(false);
-        return [](JobContext& job) { ShowFolderMailsThread(job); };
+        return [](jobs::JobContext& job) { ShowFolderMailsThread(job); };
     });
 }
 
 bool CMainFrame::OnShowMailPreview(int64_t row)
 {
-    return RunCommand([this, row](JobContext& ctx) -> PreparedJob {
+    return RunCommand([this, row](jobs::JobContext& ctx) -> jobs::PreparedJob {
         // A search hit previews from its own mailbox; a running job keeps the current one.
         if (const EmailRow* hit = m_pEmailList->GetRow(row); hit && m_bShowingResults && !IsBusy())
             MakeResultMailboxCurrent(ctx, hit->nMailbox);
         if (!::OnShowMailPreview(ctx, row))
             return std::nullopt;
-        return [](JobContext& job) { ShowMailPreviewThread(job); };
+        return [](jobs::JobContext& job) { ShowMailPreviewThread(job); };
     });
 }
 

@@ -43,7 +43,7 @@ bool CMainFrame::OnSearch(const QString& query, bool checkedOnly)
         OnSearchCancel();
         return false;
     }
-    JobContext ctx = Context();
+    jobs::JobContext ctx = Context();
     if (!OnSearchMailboxes(ctx, query, checkedOnly))
         return false;
     ShowSearchResults(true);
@@ -56,6 +56,6 @@ void CMainFrame::OnSearchCancel()
         return;
     ShowSearchResults(false);
     ListDeleteAll();
-    if (m_members.m_hClickedItem != kNoTreeItem)
+    if (m_members.m_hClickedItem != jobs::kNoTreeItem)
         OnShowFolderMails(m_members.m_hClickedItem);
 }

@@ -28,10 +28,10 @@ bool CliSession::PrintScannedFiles()
     for (size_t i = 0; i < entries.size(); ++i) {
         const ScannedFileEntry& entry = entries[i];
         const bool opened = entry.pScanner->IsOpen();
-        const HTreeItem folder = m_frame.FolderItem(i);
+        const jobs::HTreeItem folder = m_frame.FolderItem(i);
         QByteArray line = "{\"path\":" + JsonString(entry.strPath) + ",\"isImm\":" + (entry.bIsImm ? "1" : "0")
             + ",\"hasAttachments\":" + (entry.bHasAttachments ? "1" : "0") + ",\"opened\":" + (opened ? "true" : "false")
-            + ",\"label\":" + (folder == kNoTreeItem ? QByteArray("null") : JsonString(m_frame.TreeGetItemText(folder)))
+            + ",\"label\":" + (folder == jobs::kNoTreeItem ? QByteArray("null") : JsonString(m_frame.TreeGetItemText(folder)))
             + ",\"count\":" + QByteArray::number(quint64(MessageCount(entry.pScanner->m_offsets))) + ",\"offsets\":[";
         for (size_t k = 0; k < entry.pScanner->m_offsets.size(); ++k)
             line += (k ? "," : "") + QByteArray::number(quint64(entry.pScanner->m_offsets[k]));

@@ -12,7 +12,7 @@ class CliSession {
 public:
     CliSession();
 
-    JobContext& Context() { return m_ctx; }
+    jobs::JobContext& Context() { return m_ctx; }
     ConsoleFrame& Frame() { return m_frame; }
 
     // FILE as the jobs see it: absolute against the current folder, links not resolved.
@@ -28,7 +28,7 @@ private:
     CAppMembers m_app;
     CFrameMembers m_frameMembers;
     ConsoleFrame m_frame;
-    JobContext m_ctx{m_app, m_frameMembers, m_frame};
+    jobs::JobContext m_ctx{m_app, m_frameMembers, m_frame};
 };
 
 // Prints "orlanda-cli: reason" to standard error and returns status.

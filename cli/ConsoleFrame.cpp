@@ -10,10 +10,10 @@ constexpr int kBarWidth = 40;
 
 ConsoleFrame::ConsoleFrame() : m_terminal(::isatty(STDERR_FILENO) == 1) {}
 
-HTreeItem ConsoleFrame::FolderItem(size_t index) const
+jobs::HTreeItem ConsoleFrame::FolderItem(size_t index) const
 {
     // By row, not by a copy of the children: printing a scan of n files stays linear.
-    return ReadTree([index](const MailboxTreeModel& tree) { return tree.Child(tree.Child(kNoTreeItem, index), 0); });
+    return ReadTree([index](const jobs::MailboxTreeModel& tree) { return tree.Child(tree.Child(jobs::kNoTreeItem, index), 0); });
 }
 
 void ConsoleFrame::ProgressRange(int64_t, int64_t upper)

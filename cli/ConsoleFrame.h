@@ -11,13 +11,13 @@
 // The window of orlanda-cli: status lines and message boxes go to standard error one per line, with a
 // progress bar there when standard error is a terminal; the tree and the lists are kept for the commands
 // to print. Questions are answered No; the snapshot choosers answer with the file the command names.
-class ConsoleFrame : public ModelTreeFrame {
+class ConsoleFrame : public jobs::ModelTreeFrame {
 public:
     ConsoleFrame();
 
     void SetChosenFile(const QString& path) { m_chosenFile = path; }
     // The first child of the index-th root item (the folder item of the index-th file), or kNoTreeItem.
-    HTreeItem FolderItem(size_t index) const;
+    jobs::HTreeItem FolderItem(size_t index) const;
     const std::vector<EmailRow>& Rows() const { return m_rows; }
     const PreviewHeaders& Headers() const { return m_headers; }
     const QStringList& AttachmentRows() const { return m_attachmentRows; }
@@ -26,13 +26,13 @@ public:
     void ProgressPos(int64_t pos) override;
     void OutputLine(const QString& line) override;
     void SetCaptionText(const QString&) override {}
-    void ShowPane(OutputTab) override {}
+    void ShowPane(jobs::OutputTab) override {}
     void NavigatePreview(const QString&) override {}
     void ShowProgressBar(bool show) override;
     void MessageBox(const QString& text) override;
     bool AskYesNo(const QString& text) override;
     void LogDeleteAll() override {}
-    void TreeReselectItem(HTreeItem) override {}
+    void TreeReselectItem(jobs::HTreeItem) override {}
     void ListDeleteAll() override { m_rows.clear(); }
     void ListAppendRows(const std::vector<EmailRow>& rows) override;
     int64_t ListItemCount() override { return int64_t(m_rows.size()); }

@@ -58,7 +58,7 @@ int RunExportCommand(CliSession& session, const QStringList& args)
     if (pdf && !pdfRunner)
         return Fail(2, QStringLiteral("PDF needs the web engine, which this build of orlanda-cli lacks"));
     session.Scan(files);
-    JobContext& ctx = session.Context();
+    jobs::JobContext& ctx = session.Context();
     bool allOpened = true;
     int64_t emails = 0;
     for (size_t i = 0; i < ctx.frame.m_vecScannedFiles.size(); ++i) {
@@ -70,7 +70,7 @@ int RunExportCommand(CliSession& session, const QStringList& args)
     }
     // Every file counts as checked; the job runs as the window's worker would run it.
     if (!ctx.app.g_bProcessRunning.TryAcquire())
-        return Fail(1, BusyFlag::RefusalText());
+        return Fail(1, jobs::BusyFlag::RefusalText());
     const int64_t written = pdf ? pdfRunner(ctx, request) : SaveOutputThread(ctx, request, nullptr);
     if (!allOpened)
         return Fail(1, QStringLiteral("a named file could not be opened"));

@@ -13,7 +13,7 @@ namespace {
 // Builds the preview of email index of the only scanned file as the list row would, on this thread.
 bool BuildPreview(CliSession& session, int64_t index)
 {
-    JobContext& ctx = session.Context();
+    jobs::JobContext& ctx = session.Context();
     const ScannedFileEntry& entry = ctx.frame.m_vecScannedFiles.front();
     ctx.frame.m_pCurScanner = entry.pScanner.get();
     ctx.frame.m_bCurIsImm = entry.bIsImm;

@@ -46,7 +46,7 @@ QStringList AttachmentRows(bool bIsImm, const QStringList& names, const QStringL
 }
 
 // Steps after the blank page is shown; false when the preview file or the email's buffer cannot be made.
-bool BuildPreview(JobContext& ctx, const QString& tempFolder, MboxFileScanner& scanner, int64_t i)
+bool BuildPreview(jobs::JobContext& ctx, const QString& tempFolder, MboxFileScanner& scanner, int64_t i)
 {
     const bool bIsImm = ctx.frame.m_bCurIsImm;
     QFile file;
@@ -82,25 +82,25 @@ bool BuildPreview(JobContext& ctx, const QString& tempFolder, MboxFileScanner& s
 
 } // namespace
 
-bool OnShowMailPreview(JobContext& ctx, int64_t row)
+bool OnShowMailPreview(jobs::JobContext& ctx, int64_t row)
 {
-    if (!BeginJob(ctx))
+    if (!jobs::BeginJob(ctx))
         return false;
     ctx.frame.m_nPreviewIndex = row;
     ctx.ui.ClearPreview();
     return true;
 }
 
-int ShowMailPreviewThread(JobContext& ctx)
+int ShowMailPreviewThread(jobs::JobContext& ctx)
 {
     const int64_t i = ctx.ui.ListGetItemData(ctx.frame.m_nPreviewIndex);
     MboxFileScanner* scanner = ctx.frame.m_pCurScanner;
     if (scanner)
         scanner->m_vecImmAttachments.clear();
-    const QString temp = JobTempFolder(ctx);
+    const QString temp = jobs::JobTempFolder(ctx);
     ctx.frame.m_strPreviewFile = CreateBlankPreviewPage(temp);
     ctx.ui.NavigatePreview(ctx.frame.m_strPreviewFile);
-    ctx.ui.ShowPane(kFileViewerTab);
+    ctx.ui.ShowPane(jobs::kFileViewerTab);
     ctx.ui.RepaintPreview();
     platform::EmptyFolder(temp);
     if (scanner) {

@@ -17,7 +17,7 @@ constexpr qsizetype kFolderNameLength = 64;
 
 class CAttachmentRun {
 public:
-    CAttachmentRun(JobContext& ctx, const ExportRequest& request) : m_ctx(ctx), m_request(request) {}
+    CAttachmentRun(jobs::JobContext& ctx, const ExportRequest& request) : m_ctx(ctx), m_request(request) {}
 
     int64_t Run()
     {
@@ -88,14 +88,14 @@ private:
         QStringLiteral("Date"), QStringLiteral("From"), QStringLiteral("Subject"), QStringLiteral("File name"),
         QStringLiteral("Size"), QStringLiteral("SHA-256")};
 
-    JobContext& m_ctx;
+    jobs::JobContext& m_ctx;
     const ExportRequest& m_request;
     int64_t m_nWritten = 0;
 };
 
 } // namespace
 
-int64_t SaveAttachmentsThread(JobContext& ctx, const ExportRequest& request)
+int64_t SaveAttachmentsThread(jobs::JobContext& ctx, const ExportRequest& request)
 {
     return CAttachmentRun(ctx, request).Run();
 }

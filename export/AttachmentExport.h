@@ -6,4 +6,4 @@
 // the output folder, each folder with an "attachments.csv" (mailbox, e-mail index, date, from, subject, file
 // name, size, SHA-256) of what it holds. Honours Stop between emails, reports at the end and clears the running
 // flag. Returns the number of attachment files written.
-int64_t SaveAttachmentsThread(JobContext& ctx, const ExportRequest& request);
+int64_t SaveAttachmentsThread(jobs::JobContext& ctx, const ExportRequest& request);

@@ -1,6 +1,6 @@
 #include "export/FinishExport.h"
 
-void FinishExport(JobContext& ctx, const QString& done)
+void FinishExport(jobs::JobContext& ctx, const QString& done)
 {
     if (!ctx.app.g_bProcessRunning.IsRunning())
         ctx.ui.OutputLine(QStringLiteral("Saving has been stopped."));

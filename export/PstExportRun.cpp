@@ -55,7 +55,7 @@ struct OpenPst {
 
 class CPstRun {
 public:
-    CPstRun(JobContext& ctx, const ExportRequest& request) : m_ctx(ctx), m_options(request.options)
+    CPstRun(jobs::JobContext& ctx, const ExportRequest& request) : m_ctx(ctx), m_options(request.options)
     {
         const auto& files = m_ctx.frame.m_vecScannedFiles;
         for (const int64_t number : request.vecFileNumbers)
@@ -183,7 +183,7 @@ private:
         m_shown.restart();
     }
 
-    JobContext& m_ctx;
+    jobs::JobContext& m_ctx;
     const ExportOptions m_options;
     std::vector<const ScannedFileEntry*> m_entries;
     QString m_root;
@@ -195,4 +195,4 @@ private:
 
 } // namespace
 
-int64_t SavePstOutput(JobContext& ctx, const ExportRequest& request) { return CPstRun(ctx, request).Run(); }
+int64_t SavePstOutput(jobs::JobContext& ctx, const ExportRequest& request) { return CPstRun(ctx, request).Run(); }

@@ -26,7 +26,7 @@ constexpr qint64 kShowMilliseconds = 50;
 
 class CExportRun {
 public:
-    CExportRun(JobContext& ctx, const ExportRequest& request, IPdfPrinter* pdf)
+    CExportRun(jobs::JobContext& ctx, const ExportRequest& request, IPdfPrinter* pdf)
         : m_ctx(ctx), m_options(request.options), m_files(request.vecFileNumbers), m_pdf(pdf)
     {
     }
@@ -134,7 +134,7 @@ private:
             m_ctx.ui.OutputLine(QStringLiteral("Could not write index.csv in %1.").arg(m_strIndexFolder));
     }
 
-    JobContext& m_ctx;
+    jobs::JobContext& m_ctx;
     const ExportOptions m_options;
     const std::vector<int64_t> m_files;
     IPdfPrinter* m_pdf;
@@ -147,9 +147,9 @@ private:
 
 } // namespace
 
-std::optional<ExportRequest> OnSaveOutput(JobContext& ctx, const AskExportOptions& ask)
+std::optional<ExportRequest> OnSaveOutput(jobs::JobContext& ctx, const AskExportOptions& ask)
 {
-    if (RefuseWhileRunning(ctx))
+    if (jobs::RefuseWhileRunning(ctx))
         return std::nullopt;
     ExportRequest request;
     if (!ctx.frame.m_vecScannedFiles.empty())
@@ -167,7 +167,7 @@ std::optional<ExportRequest> OnSaveOutput(JobContext& ctx, const AskExportOption
     return request;
 }
 
-int64_t SaveOutputThread(JobContext& ctx, const ExportRequest& request, IPdfPrinter* pdf)
+int64_t SaveOutputThread(jobs::JobContext& ctx, const ExportRequest& request, IPdfPrinter* pdf)
 {
     if (request.options.eFormat == ExportFormat::Attachments)
         return SaveAttachmentsThread(ctx, request);
@@ -176,7 +176,7 @@ int64_t SaveOutputThread(JobContext& ctx, const ExportRequest& request, IPdfPrin
     return CExportRun(ctx, request, pdf).Run();
 }
 
-void ReportExportEnd(JobContext& ctx, int64_t written, const QString& folder)
+void ReportExportEnd(jobs::JobContext& ctx, int64_t written, const QString& folder)
 {
     FinishExport(ctx, QStringLiteral("%1 emails have been saved to %2.").arg(written).arg(folder));
 }

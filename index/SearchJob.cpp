@@ -7,7 +7,7 @@
 namespace {
 
 // Positions in the scanned-file list of the files to search.
-std::vector<int> SearchedFiles(JobContext& ctx, bool checkedOnly)
+std::vector<int> SearchedFiles(jobs::JobContext& ctx, bool checkedOnly)
 {
     std::vector<int> files;
     if (checkedOnly) {
@@ -30,9 +30,9 @@ QString Caption(const QString& query, const SearchOutcome& outcome, int mailboxe
 
 } // namespace
 
-bool OnSearchMailboxes(JobContext& ctx, const QString& query, bool checkedOnly)
+bool OnSearchMailboxes(jobs::JobContext& ctx, const QString& query, bool checkedOnly)
 {
-    if (RefuseWhileRunning(ctx))
+    if (jobs::RefuseWhileRunning(ctx))
         return false;
     const std::vector<int> files = SearchedFiles(ctx, checkedOnly);
     QStringList paths;
@@ -59,7 +59,7 @@ bool OnSearchMailboxes(JobContext& ctx, const QString& query, bool checkedOnly)
     return true;
 }
 
-void MakeResultMailboxCurrent(JobContext& ctx, int nMailbox)
+void MakeResultMailboxCurrent(jobs::JobContext& ctx, int nMailbox)
 {
     if (nMailbox < 0 || static_cast<size_t>(nMailbox) >= ctx.frame.m_vecScannedFiles.size())
         return;

@@ -2,6 +2,8 @@
 
 #include "platform/TempFolder.h"
 
+namespace jobs {
+
 QString JobTempFolder(JobContext& ctx)
 {
     QString refusal;
@@ -10,3 +12,5 @@ QString JobTempFolder(JobContext& ctx)
         ctx.ui.OutputLine(refusal);
     return folder;
 }
+
+} // namespace jobs

@@ -11,31 +11,31 @@ namespace {
 
 constexpr int kLoadedFileImage = 0;
 
-void ResetScanResult(JobContext& ctx)
+void ResetScanResult(jobs::JobContext& ctx)
 {
     ctx.frame.m_nFileCount = 0;
     ctx.ui.TreeDeleteAllItems();
     ctx.ui.ListDeleteAll();
     ctx.ui.ClearPreview();
-    ctx.frame.m_strPreviewFile = CreateBlankPreviewPage(JobTempFolder(ctx));
+    ctx.frame.m_strPreviewFile = CreateBlankPreviewPage(jobs::JobTempFolder(ctx));
     ctx.ui.NavigatePreview(ctx.frame.m_strPreviewFile);
-    ctx.ui.ShowPane(kLogViewerTab);
+    ctx.ui.ShowPane(jobs::kLogViewerTab);
     DiscardScannedFiles(ctx.frame);
 }
 
 // The stored flags are derived again from the path; the offsets are taken as they are.
-void AddRecord(JobContext& ctx, SnapshotRecord& record)
+void AddRecord(jobs::JobContext& ctx, SnapshotRecord& record)
 {
     ctx.app.m_strCurrentFile = record.strPath;
     ++ctx.frame.m_nFileCount;
-    const HTreeItem fileItem = InsertFileItem(ctx, record.strPath, kLoadedFileImage);
+    const jobs::HTreeItem fileItem = InsertFileItem(ctx, record.strPath, kLoadedFileImage);
     MboxFileScanner& scanner = AddScannedFile(ctx, record.strPath);
     scanner.m_offsets = std::move(record.offsets);
     if (scanner.Open(record.strPath))
         InsertFolderItem(ctx, fileItem, record.strPath, MessageCount(scanner.m_offsets));
 }
 
-SnapshotOutcome ReadRecords(JobContext& ctx, SnapshotReader& reader)
+SnapshotOutcome ReadRecords(jobs::JobContext& ctx, SnapshotReader& reader)
 {
     for (;;) {
         SnapshotRecord record;
@@ -51,7 +51,7 @@ SnapshotOutcome ReadRecords(JobContext& ctx, SnapshotReader& reader)
     }
 }
 
-void Finish(JobContext& ctx, const QString& message)
+void Finish(jobs::JobContext& ctx, const QString& message)
 {
     ctx.ui.OutputLine(message);
     ctx.ui.MessageBox(message);
@@ -59,9 +59,9 @@ void Finish(JobContext& ctx, const QString& message)
 
 } // namespace
 
-SnapshotOutcome OnSaveSnapshot(JobContext& ctx)
+SnapshotOutcome OnSaveSnapshot(jobs::JobContext& ctx)
 {
-    if (RefuseWhileRunning(ctx))
+    if (jobs::RefuseWhileRunning(ctx))
         return SnapshotOutcome::NotRun;
     if (!ctx.ui.TreeHasItems()) {
         ctx.ui.MessageBox(QStringLiteral("Please select file to recover data."));
@@ -73,8 +73,8 @@ SnapshotOutcome OnSaveSnapshot(JobContext& ctx)
         ctx.ui.SetWaitCursor(false);
         return SnapshotOutcome::NotRun;
     }
-    ctx.ui.ShowPane(kLogViewerTab);
-    ctx.ui.OutputLine(QStringLiteral(" file is saving for Snapshot.    ") + StatusTimeText());
+    ctx.ui.ShowPane(jobs::kLogViewerTab);
+    ctx.ui.OutputLine(QStringLiteral(" file is saving for Snapshot.    ") + jobs::StatusTimeText());
     const bool written = WriteSnapshot(path, ctx.frame.m_vecScannedFiles);
     ctx.app.g_bProcessRunning.Release();
     ctx.ui.SetWaitCursor(false);
@@ -84,9 +84,9 @@ SnapshotOutcome OnSaveSnapshot(JobContext& ctx)
     return SnapshotOutcome::FileFailed;
 }
 
-SnapshotOutcome OnLoadSnapshot(JobContext& ctx)
+SnapshotOutcome OnLoadSnapshot(jobs::JobContext& ctx)
 {
-    if (RefuseWhileRunning(ctx))
+    if (jobs::RefuseWhileRunning(ctx))
         return SnapshotOutcome::NotRun;
     const QString path = ctx.ui.ChooseSnapshotToLoad();
     if (path.isEmpty() || !ctx.app.g_bProcessRunning.TryAcquire())

@@ -9,7 +9,7 @@ enum class SnapshotOutcome {
 };
 
 // Save Snapshot: writes every scanned file with its offset table to the file the user chooses.
-SnapshotOutcome OnSaveSnapshot(JobContext& ctx);
+SnapshotOutcome OnSaveSnapshot(jobs::JobContext& ctx);
 
 // Load Snapshot: replaces the current scan by the one in the file the user chooses and rebuilds the tree.
-SnapshotOutcome OnLoadSnapshot(JobContext& ctx);
+SnapshotOutcome OnLoadSnapshot(jobs::JobContext& ctx);

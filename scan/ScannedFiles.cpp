@@ -17,7 +17,7 @@ uint64_t MessageCount(const MessageOffsetTable& offsets)
     return offsets.empty() ? 0 : offsets.size() - 1;
 }
 
-MboxFileScanner& AddScannedFile(JobContext& ctx, const QString& path)
+MboxFileScanner& AddScannedFile(jobs::JobContext& ctx, const QString& path)
 {
     auto scanner = std::make_unique<MboxFileScanner>();
     scanner->m_hWndNotify = &ctx.ui;
@@ -35,18 +35,18 @@ MboxFileScanner& AddScannedFile(JobContext& ctx, const QString& path)
     return added;
 }
 
-HTreeItem InsertFileItem(JobContext& ctx, const QString& path, int image)
+jobs::HTreeItem InsertFileItem(jobs::JobContext& ctx, const QString& path, int image)
 {
-    const HTreeItem item = ctx.ui.TreeInsertItem(kNoTreeItem, path, image, image);
+    const jobs::HTreeItem item = ctx.ui.TreeInsertItem(jobs::kNoTreeItem, path, image, image);
     ctx.ui.TreeSetItemData(item, ctx.frame.m_nFileCount);
     ctx.ui.TreeSetCheck(item, true);
     return item;
 }
 
-void InsertFolderItem(JobContext& ctx, HTreeItem fileItem, const QString& path, uint64_t count)
+void InsertFolderItem(jobs::JobContext& ctx, jobs::HTreeItem fileItem, const QString& path, uint64_t count)
 {
     const QString label = FileNameFromPath(path) + u'(' + QString::number(count) + u')';
-    const HTreeItem item = ctx.ui.TreeInsertItem(fileItem, label, kFolderImage, kFolderImage);
+    const jobs::HTreeItem item = ctx.ui.TreeInsertItem(fileItem, label, kFolderImage, kFolderImage);
     ctx.ui.TreeSetItemData(item, ctx.frame.m_nFileCount);
     ctx.ui.TreeSetCheck(item, true);
     ctx.ui.TreeExpand(fileItem);

@@ -9,7 +9,7 @@
 namespace {
 
 // The job waits on its worker for every page while this thread's event loop prints it; the loop ends with the job.
-int64_t RunWithWebPrinter(JobContext& ctx, const ExportRequest& request)
+int64_t RunWithWebPrinter(jobs::JobContext& ctx, const ExportRequest& request)
 {
     CWebPdfPrinter printer;
     int64_t written = 0;

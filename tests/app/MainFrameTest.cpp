@@ -141,9 +141,9 @@ void MainFrameTest::captionOutputLineAndPane()
     QVERIFY(file.readAll().endsWith(expected));
 
     QTabWidget* tabs = Frame().OutputPane()->GetTabs();
-    Frame().ShowPane(kFileViewerTab);
+    Frame().ShowPane(jobs::kFileViewerTab);
     QCOMPARE(tabs->currentIndex(), 1);
-    Frame().ShowPane(kLogViewerTab);
+    Frame().ShowPane(jobs::kLogViewerTab);
     QCOMPARE(tabs->currentIndex(), 0);
 }
 
@@ -151,9 +151,9 @@ void MainFrameTest::workerCallsArriveInOrder()
 {
     constexpr int kLines = 40;
     std::atomic<bool> done{false};
-    HTreeItem file = kNoTreeItem, folder = kNoTreeItem, parentSeen = kNoTreeItem;
+    jobs::HTreeItem file = jobs::kNoTreeItem, folder = jobs::kNoTreeItem, parentSeen = jobs::kNoTreeItem;
     std::thread worker([&] {
-        file = Frame().TreeInsertItem(kNoTreeItem, QStringLiteral("a.mbox"), 0, 0);
+        file = Frame().TreeInsertItem(jobs::kNoTreeItem, QStringLiteral("a.mbox"), 0, 0);
         folder = Frame().TreeInsertItem(file, QStringLiteral("a.mbox (3)"), 1, 1);
         parentSeen = Frame().TreeGetParent(folder);
         for (int i = 0; i < kLines; ++i) {
@@ -165,7 +165,7 @@ void MainFrameTest::workerCallsArriveInOrder()
     Frame().ProgressRange(0, kLines);
     QTRY_VERIFY(done.load());
     worker.join();
-    QVERIFY(file != kNoTreeItem);
+    QVERIFY(file != jobs::kNoTreeItem);
     QCOMPARE(parentSeen, file);
     CTeldoraListCtrl* log = Frame().OutputPane()->GetLogList();
     const int first = log->GetItemCount() - kLines;
@@ -194,7 +194,7 @@ void MainFrameTest::busyRefusesEveryJobAndTheClose()
         Frame().OnCommand(command);
     QVERIFY(!Frame().OnShowFolderMails(1));
     QVERIFY(!Frame().OnShowMailPreview(0));
-    QCOMPARE(m_prompts->Shown(), QStringList(std::size(commands) + 2, BusyFlag::RefusalText()));
+    QCOMPARE(m_prompts->Shown(), QStringList(std::size(commands) + 2, jobs::BusyFlag::RefusalText()));
     Frame().close();
     QCOMPARE(m_prompts->Shown().last(), QStringLiteral("Please stop the running process to close the application."));
     QCOMPARE(Busy(), 1);

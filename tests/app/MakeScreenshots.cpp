@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     frame.ScanAtStart(paths);
     QTest::qWaitFor([&] { return !frame.m_members.m_worker.IsAlive(); }, 10000);
     CCheckTreeCtrl* tree = frame.findChild<CCheckTreeCtrl*>();
-    const std::vector<HTreeItem> files = tree->GetRootItems();
+    const std::vector<jobs::HTreeItem> files = tree->GetRootItems();
     if (!files.empty() && !tree->GetChildItems(files.front()).empty())
         frame.OnShowFolderMails(tree->GetChildItems(files.front()).front());
     QTest::qWaitFor([&] { return !frame.m_members.m_worker.IsAlive(); }, 10000);
@@ -87,7 +87,7 @@ int main(int argc, char** argv)
 
     // inbox.mbox listed and its HTML newsletter (inline logo, two attachments) previewed, in the first run's layout.
     const auto inbox = std::find_if(files.begin(), files.end(),
-        [&](HTreeItem file) { return tree->GetItemText(file).endsWith(QStringLiteral("/inbox.mbox")); });
+        [&](jobs::HTreeItem file) { return tree->GetItemText(file).endsWith(QStringLiteral("/inbox.mbox")); });
     if (inbox != files.end() && !tree->GetChildItems(*inbox).empty())
         frame.OnShowFolderMails(tree->GetChildItems(*inbox).front());
     QTest::qWaitFor([&] { return !frame.m_members.m_worker.IsAlive(); }, 10000);

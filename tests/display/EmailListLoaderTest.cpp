@@ -120,7 +120,7 @@ TEST(EmailListLoader, RefusesWhileAJobRunsAndIgnoresFileItems)
             QStringLiteral("MessageBox Please stop the running process to continue the process.")}));
 
     f.app.g_bProcessRunning.Release();
-    const HTreeItem fileItem = f.ui.TreeGetParent(f.folderItem);
+    const jobs::HTreeItem fileItem = f.ui.TreeGetParent(f.folderItem);
     ASSERT_TRUE(OnShowFolderMails(f.ctx, fileItem));
     EXPECT_EQ(ShowFolderMailsThread(f.ctx), 0);
     EXPECT_FALSE(f.app.g_bProcessRunning.IsRunning());

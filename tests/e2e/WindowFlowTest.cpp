@@ -74,9 +74,9 @@ QByteArray GeneratedMbox(qsizetype size)
 QStringList TreeLines(const CCheckTreeCtrl& tree)
 {
     QStringList lines;
-    for (HTreeItem file : tree.GetRootItems()) {
+    for (jobs::HTreeItem file : tree.GetRootItems()) {
         lines << tree.GetItemText(file);
-        for (HTreeItem folder : tree.GetChildItems(file))
+        for (jobs::HTreeItem folder : tree.GetChildItems(file))
             lines << QStringLiteral("  ") + tree.GetItemText(folder);
     }
     return lines;
@@ -155,7 +155,7 @@ private:
     bool WaitIdle();
     void Open(const QStringList& paths);
     void RunOpen(const std::function<void(CSelectFilesDlg&)>& driveDialog);
-    void ClickLabel(HTreeItem item);
+    void ClickLabel(jobs::HTreeItem item);
     bool ListFolder(int fileIndex);
     void ClickRow(int row);
     bool PreviewRow(int row);
@@ -225,7 +225,7 @@ void WindowFlowTest::Open(const QStringList& paths)
 }
 
 // Near the start of the label: a long path runs past the pane's edge.
-void WindowFlowTest::ClickLabel(HTreeItem item)
+void WindowFlowTest::ClickLabel(jobs::HTreeItem item)
 {
     const QRect label = Tree().LabelRect(item);
     QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, QPoint(label.left() + 4, label.center().y()));
@@ -420,7 +420,7 @@ void WindowFlowTest::busyWindowRefusesJobsAndClose()
         treeSeen = TreeLines(Tree());
         for (int command : {kCmdOpen, kCmdLoadSnapshot, kCmdSaveSnapshot, kCmdSave, kCmdHelp, kCmdAbout})
             Button(command)->click();
-        const HTreeItem file = Tree().GetRootItems().at(0);
+        const jobs::HTreeItem file = Tree().GetRootItems().at(0);
         ClickLabel(file);
         QVERIFY(!Frame().close());
         QVERIFY(Frame().isVisible());
@@ -528,7 +528,7 @@ void WindowFlowTest::arrowKeysPreviewOnlyWhereTheyRest()
 void WindowFlowTest::enterOnAFolderItemListsIt()
 {
     Open({Sample("inbox.mbox")});
-    const HTreeItem file = Tree().GetRootItems().at(0);
+    const jobs::HTreeItem file = Tree().GetRootItems().at(0);
     Tree().setFocus();
     QVERIFY(Tree().SelectItemNotify(file));
     QTest::keyClick(&Tree(), Qt::Key_Return);

@@ -18,7 +18,7 @@ ExportFixture::ExportFixture() : outFolder(files.Path(QStringLiteral("out")))
 void ExportFixture::AddMailbox(const QString& name, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(files.Path(name)).path());
-    const HTreeItem folderItem = AddScannedMailbox(frame, ui, files.WriteFile(name, bytes), name);
+    const jobs::HTreeItem folderItem = AddScannedMailbox(frame, ui, files.WriteFile(name, bytes), name);
     ui.TreeSetCheck(ui.TreeGetParent(folderItem), true);
     ui.TreeSetCheck(folderItem, true);
 }

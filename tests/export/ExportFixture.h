@@ -27,7 +27,7 @@ public:
     CAppMembers app;
     CFrameMembers frame;
     RecordingFrame ui;
-    JobContext ctx{app, frame, ui};
+    jobs::JobContext ctx{app, frame, ui};
 };
 
 // Joins emails into one mbox: each starts with a "From " separator line, lines end in eol.

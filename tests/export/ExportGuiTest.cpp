@@ -106,7 +106,7 @@ void ExportGuiTest::PdfExportHoldsTheSubjectAsText()
     CAppMembers app;
     CFrameMembers frame;
     RecordingFrame ui;
-    JobContext ctx{app, frame, ui};
+    jobs::JobContext ctx{app, frame, ui};
     ScannedFileEntry entry;
     entry.pScanner = std::make_unique<MboxFileScanner>();
     entry.strPath = mailbox;

@@ -31,7 +31,7 @@ TEST(SaveOutput, RefusesWhenBusyOrNothingIsCheckedAndLeavesTheFlag)
     };
     EXPECT_FALSE(OnSaveOutput(fixture.ctx, mustNotAsk));
     fixture.AddMailbox(QStringLiteral("box.mbox"), Mbox({Email("a")}, "\n"));
-    for (const HTreeItem item : {HTreeItem(1), HTreeItem(2)})
+    for (const jobs::HTreeItem item : {jobs::HTreeItem(1), jobs::HTreeItem(2)})
         fixture.ui.TreeSetCheck(item, false);
     EXPECT_FALSE(OnSaveOutput(fixture.ctx, mustNotAsk));
     ASSERT_TRUE(fixture.app.g_bProcessRunning.TryAcquire());

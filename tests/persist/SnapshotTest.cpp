@@ -16,7 +16,7 @@ struct Session {
     CAppMembers app;
     CFrameMembers frame;
     RecordingFrame ui;
-    JobContext ctx{app, frame, ui};
+    jobs::JobContext ctx{app, frame, ui};
 
     explicit Session(const QString& tempBase) { app.m_strTempPath = tempBase; }
 
@@ -30,9 +30,9 @@ struct Session {
     QStringList TreeTexts() const
     {
         QStringList texts;
-        for (const HTreeItem file : ui.Children(kNoTreeItem)) {
+        for (const jobs::HTreeItem file : ui.Children(jobs::kNoTreeItem)) {
             texts << ui.Item(file).text;
-            for (const HTreeItem folder : ui.Children(file))
+            for (const jobs::HTreeItem folder : ui.Children(file))
                 texts << "  " + ui.Item(folder).text;
         }
         return texts;
@@ -97,7 +97,7 @@ TEST(Snapshot, SaveThenLoadGivesTheSameEntriesAndTree)
         EXPECT_EQ(a.pScanner->m_offsets, b.pScanner->m_offsets);
     }
     EXPECT_EQ(loaded.TreeTexts(), QStringList({inbox, QString::fromUtf8("  inbox-ä€(1)"), imm, "  box.imm(2)", gone}));
-    EXPECT_EQ(loaded.ui.Item(loaded.ui.Children(kNoTreeItem)[0]).image, 0);
+    EXPECT_EQ(loaded.ui.Item(loaded.ui.Children(jobs::kNoTreeItem)[0]).image, 0);
     EXPECT_EQ(loaded.ui.OutputLines(), QStringList({"Loading Snapshot. ", "Loading snapshot process completed."}));
     EXPECT_EQ(loaded.ui.Calls().last(), "MessageBox Loading snapshot process completed.");
     EXPECT_TRUE(loaded.ui.Calls().contains("NavigatePreview " + loaded.frame.m_strPreviewFile));

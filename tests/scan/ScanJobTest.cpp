@@ -22,7 +22,7 @@ struct Job {
     CAppMembers app;
     CFrameMembers frame;
     RecordingFrame ui;
-    JobContext ctx{app, frame, ui};
+    jobs::JobContext ctx{app, frame, ui};
     TempFiles files;
 
     void Run(const QStringList& paths)
@@ -33,8 +33,8 @@ struct Job {
         StartScanFiles(ctx);
         frame.m_worker.Join();
     }
-    RecordingFrame::TreeItem FileItem(size_t i) const { return ui.Item(ui.Children(kNoTreeItem).at(i)); }
-    std::vector<HTreeItem> FolderItems(size_t i) const { return ui.Children(ui.Children(kNoTreeItem).at(i)); }
+    RecordingFrame::TreeItem FileItem(size_t i) const { return ui.Item(ui.Children(jobs::kNoTreeItem).at(i)); }
+    std::vector<jobs::HTreeItem> FolderItems(size_t i) const { return ui.Children(ui.Children(jobs::kNoTreeItem).at(i)); }
 };
 
 TEST(ScanJob, OneFileRunLogsTreeAndEntry)
@@ -115,7 +115,7 @@ TEST(ScanJob, StopDuringTheFirstOfTwoFilesKeepsItsMessagesAndSkipsTheSecond)
     ASSERT_GT(offsets.size(), 1u);
     EXPECT_LT(offsets.back(), uint64_t(big.size()));
     EXPECT_EQ(job.ui.Item(job.FolderItems(0).at(0)).text, QStringLiteral("big(%1)").arg(offsets.size() - 1));
-    EXPECT_EQ(job.ui.Children(kNoTreeItem).size(), 1u);
+    EXPECT_EQ(job.ui.Children(jobs::kNoTreeItem).size(), 1u);
     EXPECT_EQ(job.ui.OutputLines().last(), kDone);
     EXPECT_EQ(job.ui.Calls().last(), "MessageBox " + kDone);
 }
@@ -213,7 +213,7 @@ TEST(ScanJob, StopWithoutARunningJobAsksNothing)
 
 TEST(StatusTime, FormatsTwelveHourTimeWithEnglishMonth)
 {
-    EXPECT_EQ(StatusTimeText(QDateTime(QDate(2024, 12, 9), QTime(13, 5, 33))), "Dec-09-2024(01-05-33-PM)");
+    EXPECT_EQ(jobs::StatusTimeText(QDateTime(QDate(2024, 12, 9), QTime(13, 5, 33))), "Dec-09-2024(01-05-33-PM)");
 }
 
 } // namespace

@@ -19,8 +19,8 @@ constexpr int kTipEdge = 3;
 QStyle::State CellState(int cell)
 {
     const int kind = cell % 4;
-    QStyle::State state = kind == kCellChecked ? QStyle::State_On
-                        : kind == kCellMixed   ? QStyle::State_NoChange
+    QStyle::State state = kind == jobs::kCellChecked ? QStyle::State_On
+                        : kind == jobs::kCellMixed   ? QStyle::State_NoChange
                                                : QStyle::State_Off;
     if ((cell / 4) % 2 == 0)
         state |= QStyle::State_Enabled;
@@ -31,7 +31,7 @@ QStyle::State CellState(int cell)
 
 } // namespace
 
-CCheckTreeCtrl::CCheckTreeCtrl(QWidget* parent) : QTreeView(parent), m_model(new MailboxTreeModel(this))
+CCheckTreeCtrl::CCheckTreeCtrl(QWidget* parent) : QTreeView(parent), m_model(new jobs::MailboxTreeModel(this))
 {
     setModel(m_model);
     setHeaderHidden(true);
@@ -100,54 +100,54 @@ void CCheckTreeCtrl::CreateCheckboxImages()
 }
 
 // Painting stores nTextRight in the record, so the record stays writable from const members.
-CHECKTREEDATA* CCheckTreeCtrl::Record(HTreeItem item) const
+CHECKTREEDATA* CCheckTreeCtrl::Record(jobs::HTreeItem item) const
 {
     return m_bDestroying ? nullptr : m_model->Record(item);
 }
 
-const CHECKTREEDATA* CCheckTreeCtrl::GetItemRecord(HTreeItem item) const
+const CHECKTREEDATA* CCheckTreeCtrl::GetItemRecord(jobs::HTreeItem item) const
 {
     return Record(item);
 }
 
-HTreeItem CCheckTreeCtrl::InsertItem(HTreeItem parent, const QString& text, int image, int selectedImage)
+jobs::HTreeItem CCheckTreeCtrl::InsertItem(jobs::HTreeItem parent, const QString& text, int image, int selectedImage)
 {
-    const HTreeItem handle = m_model->InsertItem(parent, text, image, selectedImage);
+    const jobs::HTreeItem handle = m_model->InsertItem(parent, text, image, selectedImage);
     const int rowHeight = std::max(kImageSize + 2, fontMetrics().height() + 2);
     const int width = 2 * (kImageSize + kGap) + fontMetrics().horizontalAdvance(text) + 2 * kTextPadding;
     m_model->SetSizeHint(handle, QSize(width, rowHeight));
     return handle;
 }
 
-void CCheckTreeCtrl::SetItemData(HTreeItem item, int64_t data)
+void CCheckTreeCtrl::SetItemData(jobs::HTreeItem item, int64_t data)
 {
     m_model->SetItemData(item, data);
 }
 
-int64_t CCheckTreeCtrl::GetItemData(HTreeItem item) const
+int64_t CCheckTreeCtrl::GetItemData(jobs::HTreeItem item) const
 {
     return m_model->ItemData(item);
 }
 
-int CCheckTreeCtrl::GetCheck(HTreeItem item) const
+int CCheckTreeCtrl::GetCheck(jobs::HTreeItem item) const
 {
     const CHECKTREEDATA* rec = Record(item);
     return rec ? rec->bChecked : 0;
 }
 
-int CCheckTreeCtrl::GetStateImageIndex(HTreeItem item) const
+int CCheckTreeCtrl::GetStateImageIndex(jobs::HTreeItem item) const
 {
     return m_model->StateCell(item);
 }
 
-void CCheckTreeCtrl::SetCheck(HTreeItem item, bool checked)
+void CCheckTreeCtrl::SetCheck(jobs::HTreeItem item, bool checked)
 {
     if (!m_bCheckBoxes || !Record(item) || !m_model->SetCheck(item, checked))
         return;
     emit checkBoxClicked(item, checked ? 1 : 0);
 }
 
-void CCheckTreeCtrl::ClickCheckBox(HTreeItem item)
+void CCheckTreeCtrl::ClickCheckBox(jobs::HTreeItem item)
 {
     const CHECKTREEDATA* rec = Record(item);
     if (!rec)
@@ -155,10 +155,10 @@ void CCheckTreeCtrl::ClickCheckBox(HTreeItem item)
     SetCheck(item, !rec->bChecked);
     if (m_bSelectFollowsCheck)
         SelectItemNotify(item);
-    m_model->SetStateCell(item, m_model->ComputeStateCell(item) + kHotCellOffset);
+    m_model->SetStateCell(item, m_model->ComputeStateCell(item) + jobs::kHotCellOffset);
 }
 
-void CCheckTreeCtrl::SetExpandedState(HTreeItem item, int expanded)
+void CCheckTreeCtrl::SetExpandedState(jobs::HTreeItem item, int expanded)
 {
     CHECKTREEDATA* rec = Record(item);
     if (!rec)
@@ -171,7 +171,7 @@ void CCheckTreeCtrl::SetExpandedState(HTreeItem item, int expanded)
     emit itemExpanded(item, expanded);
 }
 
-bool CCheckTreeCtrl::Expand(HTreeItem item, int code)
+bool CCheckTreeCtrl::Expand(jobs::HTreeItem item, int code)
 {
     const QModelIndex index = m_model->IndexOf(item);
     if (!m_model->hasChildren(index))
@@ -186,30 +186,30 @@ bool CCheckTreeCtrl::Expand(HTreeItem item, int code)
     return true;
 }
 
-void CCheckTreeCtrl::ExpandAll(HTreeItem item)
+void CCheckTreeCtrl::ExpandAll(jobs::HTreeItem item)
 {
     const QModelIndex index = m_model->IndexOf(item);
     if (!m_model->hasChildren(index))
         return;
     SetExpandedState(item, 1);
     setExpanded(index, true);
-    for (HTreeItem child : GetChildItems(item))
+    for (jobs::HTreeItem child : GetChildItems(item))
         ExpandAll(child);
 }
 
-void CCheckTreeCtrl::CollapseAll(HTreeItem item)
+void CCheckTreeCtrl::CollapseAll(jobs::HTreeItem item)
 {
     if (!m_model->hasChildren(m_model->IndexOf(item)))
         return;
     Expand(item, kCollapse);
-    for (HTreeItem child : GetChildItems(item))
+    for (jobs::HTreeItem child : GetChildItems(item))
         CollapseAll(child);
 }
 
 void CCheckTreeCtrl::DeleteAllItems()
 {
-    const std::vector<HTreeItem> roots = GetRootItems();
-    for (HTreeItem root : roots)
+    const std::vector<jobs::HTreeItem> roots = GetRootItems();
+    for (jobs::HTreeItem root : roots)
         CollapseAll(root);
     if (!roots.empty())
         SelectItemNotify(roots.front());
@@ -221,14 +221,14 @@ void CCheckTreeCtrl::DeleteAllItems()
     m_bDestroying = destroying;
 }
 
-HTreeItem CCheckTreeCtrl::GetSelectedItem() const
+jobs::HTreeItem CCheckTreeCtrl::GetSelectedItem() const
 {
-    return MailboxTreeModel::HandleOf(currentIndex());
+    return jobs::MailboxTreeModel::HandleOf(currentIndex());
 }
 
-bool CCheckTreeCtrl::SelectItemNotify(HTreeItem item)
+bool CCheckTreeCtrl::SelectItemNotify(jobs::HTreeItem item)
 {
-    if (item != kNoTreeItem && item == GetSelectedItem())
+    if (item != jobs::kNoTreeItem && item == GetSelectedItem())
         return true;
     if (Record(item)) {
         emit selectionChangedNotify(item);
@@ -240,12 +240,12 @@ bool CCheckTreeCtrl::SelectItemNotify(HTreeItem item)
     return false;
 }
 
-HTreeItem CCheckTreeCtrl::GetParentItem(HTreeItem item) const
+jobs::HTreeItem CCheckTreeCtrl::GetParentItem(jobs::HTreeItem item) const
 {
     return m_model->Parent(item);
 }
 
-QString CCheckTreeCtrl::GetItemText(HTreeItem item) const
+QString CCheckTreeCtrl::GetItemText(jobs::HTreeItem item) const
 {
     return m_model->Text(item);
 }
@@ -255,17 +255,17 @@ int CCheckTreeCtrl::GetCount() const
     return m_model->Count();
 }
 
-std::vector<HTreeItem> CCheckTreeCtrl::GetRootItems() const
+std::vector<jobs::HTreeItem> CCheckTreeCtrl::GetRootItems() const
 {
-    return m_model->Children(kNoTreeItem);
+    return m_model->Children(jobs::kNoTreeItem);
 }
 
-std::vector<HTreeItem> CCheckTreeCtrl::GetChildItems(HTreeItem item) const
+std::vector<jobs::HTreeItem> CCheckTreeCtrl::GetChildItems(jobs::HTreeItem item) const
 {
-    return item == kNoTreeItem ? std::vector<HTreeItem>{} : m_model->Children(item);
+    return item == jobs::kNoTreeItem ? std::vector<jobs::HTreeItem>{} : m_model->Children(item);
 }
 
-QRect CCheckTreeCtrl::CheckBoxRect(HTreeItem item) const
+QRect CCheckTreeCtrl::CheckBoxRect(jobs::HTreeItem item) const
 {
     const QModelIndex index = m_model->IndexOf(item);
     if (!index.isValid() || !m_bCheckBoxes)
@@ -274,7 +274,7 @@ QRect CCheckTreeCtrl::CheckBoxRect(HTreeItem item) const
     return QRect(cell.left(), cell.top() + (cell.height() - m_nCheckBoxSize) / 2, m_nCheckBoxSize, m_nCheckBoxSize);
 }
 
-QRect CCheckTreeCtrl::LabelRect(HTreeItem item) const
+QRect CCheckTreeCtrl::LabelRect(jobs::HTreeItem item) const
 {
     const QModelIndex index = m_model->IndexOf(item);
     if (!index.isValid())
@@ -284,14 +284,14 @@ QRect CCheckTreeCtrl::LabelRect(HTreeItem item) const
     return QRect(left, cell.top(), fontMetrics().horizontalAdvance(m_model->Text(item)) + kTextPadding, cell.height());
 }
 
-HTreeItem CCheckTreeCtrl::HitTest(const QPoint& pos, unsigned* flags) const
+jobs::HTreeItem CCheckTreeCtrl::HitTest(const QPoint& pos, unsigned* flags) const
 {
     // The row is found through column 0, whatever the x of the point.
     const QModelIndex index = indexAt(QPoint(header()->sectionViewportPosition(0), pos.y()));
-    const HTreeItem item = MailboxTreeModel::HandleOf(index);
-    if (item == kNoTreeItem || pos.x() < 0 || pos.x() >= viewport()->width()) {
+    const jobs::HTreeItem item = jobs::MailboxTreeModel::HandleOf(index);
+    if (item == jobs::kNoTreeItem || pos.x() < 0 || pos.x() >= viewport()->width()) {
         *flags = kHitNowhere;
-        return kNoTreeItem;
+        return jobs::kNoTreeItem;
     }
     const QRect cell = visualRect(index);
     const QRect label = LabelRect(item);
@@ -311,7 +311,7 @@ HTreeItem CCheckTreeCtrl::HitTest(const QPoint& pos, unsigned* flags) const
 QString CCheckTreeCtrl::TooltipTextAt(const QPoint& pos) const
 {
     unsigned flags = 0;
-    const HTreeItem item = HitTest(pos, &flags);
+    const jobs::HTreeItem item = HitTest(pos, &flags);
     const CHECKTREEDATA* rec = Record(item);
     if (!rec || !(flags & (kHitOnIcon | kHitOnLabel | kHitOnStateIcon)))
         return {};
@@ -331,15 +331,15 @@ void CCheckTreeCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& opti
 
 void CCheckTreeCtrl::DrawItem(QPainter* painter, const QModelIndex& index, const QRect& cell) const
 {
-    const HTreeItem item = MailboxTreeModel::HandleOf(index);
+    const jobs::HTreeItem item = jobs::MailboxTreeModel::HandleOf(index);
     const bool selected = selectionModel()->isSelected(index) || index == currentIndex();
     int x = cell.left();
     if (m_bCheckBoxes) {
         painter->drawPixmap(x, cell.top() + (cell.height() - m_nCheckBoxSize) / 2,
-                            m_stateImages.Image(index.data(MailboxTreeModel::StateCellRole).toInt()));
+                            m_stateImages.Image(index.data(jobs::MailboxTreeModel::StateCellRole).toInt()));
         x += m_nCheckBoxSize + kGap;
     }
-    const QPixmap image = m_images.Image(index.data(selected ? MailboxTreeModel::SelectedImageRole : MailboxTreeModel::ImageRole).toInt());
+    const QPixmap image = m_images.Image(index.data(selected ? jobs::MailboxTreeModel::SelectedImageRole : jobs::MailboxTreeModel::ImageRole).toInt());
     painter->drawPixmap(x, cell.top() + (cell.height() - kImageSize) / 2, image);
     x += kImageSize + kGap;
 
@@ -390,7 +390,7 @@ void CCheckTreeCtrl::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
     unsigned flags = 0;
-    const HTreeItem item = HitTest(pos, &flags);
+    const jobs::HTreeItem item = HitTest(pos, &flags);
     if (event->button() == Qt::RightButton) {
         if (m_model->rowCount() == 0)
             return;
@@ -404,14 +404,14 @@ void CCheckTreeCtrl::mousePressEvent(QMouseEvent* event)
     if (flags == kHitOnStateIcon)
         ClickCheckBox(item);
     SelectItemNotify(item);
-    if (item != kNoTreeItem && flags == kHitOnLabel)
+    if (item != jobs::kNoTreeItem && flags == kHitOnLabel)
         emit showFolderMails(item);
 }
 
 void CCheckTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event)
 {
     unsigned flags = 0;
-    const HTreeItem item = HitTest(event->position().toPoint(), &flags);
+    const jobs::HTreeItem item = HitTest(event->position().toPoint(), &flags);
     CHECKTREEDATA* rec = Record(item);
     if (rec && m_model->hasChildren(m_model->IndexOf(item)) && (flags & (kHitOnIcon | kHitOnLabel | kHitOnButton | kHitOnStateIcon))) {
         rec->bExpandedOnce = 1;
@@ -423,7 +423,7 @@ void CCheckTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CCheckTreeCtrl::keyPressEvent(QKeyEvent* event)
 {
-    const HTreeItem item = GetSelectedItem();
+    const jobs::HTreeItem item = GetSelectedItem();
     const CHECKTREEDATA* rec = Record(item);
     const bool keypad = event->modifiers() & Qt::KeypadModifier;
     switch (event->key()) {
@@ -442,14 +442,14 @@ void CCheckTreeCtrl::keyPressEvent(QKeyEvent* event)
     }
     case Qt::Key_Down:
     case Qt::Key_Up:
-        if (const HTreeItem next = NextVisibleWithRecord(item, event->key() == Qt::Key_Down)) {
+        if (const jobs::HTreeItem next = NextVisibleWithRecord(item, event->key() == Qt::Key_Down)) {
             SelectItemNotify(next);
             scrollTo(currentIndex());
             return;
         }
         break;
     case Qt::Key_Asterisk:
-        if (keypad && item != kNoTreeItem) {
+        if (keypad && item != jobs::kNoTreeItem) {
             ExpandAll(item);
             scrollTo(currentIndex());
             horizontalScrollBar()->setValue(0);
@@ -458,7 +458,7 @@ void CCheckTreeCtrl::keyPressEvent(QKeyEvent* event)
         break;
     case Qt::Key_Plus:
     case Qt::Key_Minus:
-        if (keypad && item != kNoTreeItem) {
+        if (keypad && item != jobs::kNoTreeItem) {
             Expand(item, event->key() == Qt::Key_Plus ? kExpand : kCollapse);
             return;
         }
@@ -469,14 +469,14 @@ void CCheckTreeCtrl::keyPressEvent(QKeyEvent* event)
     QTreeView::keyPressEvent(event);
 }
 
-HTreeItem CCheckTreeCtrl::NextVisibleWithRecord(HTreeItem from, bool down) const
+jobs::HTreeItem CCheckTreeCtrl::NextVisibleWithRecord(jobs::HTreeItem from, bool down) const
 {
     for (QModelIndex index = m_model->IndexOf(from); index.isValid();) {
         index = down ? indexBelow(index) : indexAbove(index);
-        if (const HTreeItem item = MailboxTreeModel::HandleOf(index); Record(item))
+        if (const jobs::HTreeItem item = jobs::MailboxTreeModel::HandleOf(index); Record(item))
             return item;
     }
-    return kNoTreeItem;
+    return jobs::kNoTreeItem;
 }
 
 // Check boxes are the control's own (hot cells, selection following the check): the delegate must not

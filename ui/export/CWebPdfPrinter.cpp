@@ -66,7 +66,7 @@ QByteArray CWebPdfPrinter::PrintToPdf(const QByteArray& html)
         return PrintHere(pageFile);
     auto result = std::make_shared<std::promise<QByteArray>>();
     std::future<QByteArray> pdf = result->get_future();
-    PostToThreadOf(this, [this, pageFile, result] {
+    jobs::PostToThreadOf(this, [this, pageFile, result] {
         Print(pageFile, [result](QByteArray bytes) { result->set_value(std::move(bytes)); });
     });
     return pdf.get();

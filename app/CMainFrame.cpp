@@ -518,18 +518,18 @@ std::optional<ScanChoice> CMainFrame::ChooseFilesForScan()
 void CMainFrame::OnOpen()
 {
     RunCommand([this](jobs::JobContext& ctx) -> jobs::PreparedJob {
-        if (!BeginOpenCommand(ctx))
+        if (!scan::BeginOpenCommand(ctx))
             return std::nullopt;
         const std::optional<ScanChoice> choice = ChooseFilesForScan();
         if (!choice) {
-            CancelOpenCommand(ctx);
+            scan::CancelOpenCommand(ctx);
             return std::nullopt;
         }
         m_app.m_members.m_vecMboxFiles += choice->paths;
         m_app.m_members.m_strTempPath = choice->tempBase;
         m_pIndexRunner->Stop(false);
         ShowSearchResults(false);
-        return PrepareScanFiles(ctx);
+        return scan::PrepareScanFiles(ctx);
     });
 }
 
@@ -537,7 +537,7 @@ void CMainFrame::OnStop()
 {
     jobs::JobContext ctx = Context();
     m_pIndexRunner->Stop(true);
-    OnStopCommand(ctx);
+    scan::OnStopCommand(ctx);
 }
 
 std::optional<ExportOptions> CMainFrame::ChooseExportOptions()
@@ -632,7 +632,7 @@ void CMainFrame::CloseSequence()
         platform::OpenAddress(*m_pPrompts, page);
     m_pIndexRunner->Stop(true);
     m_pLayout->Save(); // the process ends without the frame's own close handling
-    DiscardScannedFiles(m_members);
+    scan::DiscardScannedFiles(m_members);
     m_pAttachments->RemoveCopies();
     platform::RemoveTempFolders();
     OutputLine(QStringLiteral("Application has been closed."));

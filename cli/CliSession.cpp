@@ -13,10 +13,10 @@ QString CliSession::AbsolutePath(const QString& file) { return QDir::current().a
 
 bool CliSession::Scan(const QStringList& paths)
 {
-    if (!BeginOpenCommand(m_ctx))
+    if (!scan::BeginOpenCommand(m_ctx))
         return false;
     m_app.m_vecMboxFiles = paths;
-    StartScanFiles(m_ctx);
+    scan::StartScanFiles(m_ctx);
     m_frameMembers.m_worker.Join();
     return true;
 }
@@ -32,7 +32,7 @@ bool CliSession::PrintScannedFiles()
         QByteArray line = "{\"path\":" + JsonString(entry.strPath) + ",\"isImm\":" + (entry.bIsImm ? "1" : "0")
             + ",\"hasAttachments\":" + (entry.bHasAttachments ? "1" : "0") + ",\"opened\":" + (opened ? "true" : "false")
             + ",\"label\":" + (folder == jobs::kNoTreeItem ? QByteArray("null") : JsonString(m_frame.TreeGetItemText(folder)))
-            + ",\"count\":" + QByteArray::number(quint64(MessageCount(entry.pScanner->m_offsets))) + ",\"offsets\":[";
+            + ",\"count\":" + QByteArray::number(quint64(scan::MessageCount(entry.pScanner->m_offsets))) + ",\"offsets\":[";
         for (size_t k = 0; k < entry.pScanner->m_offsets.size(); ++k)
             line += (k ? "," : "") + QByteArray::number(quint64(entry.pScanner->m_offsets[k]));
         std::fprintf(stdout, "%s]}\n", line.constData());

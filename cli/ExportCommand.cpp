@@ -65,7 +65,7 @@ int RunExportCommand(CliSession& session, const QStringList& args)
         const ScannedFileEntry& entry = ctx.frame.m_vecScannedFiles[i];
         const bool opened = entry.pScanner && entry.pScanner->IsOpen();
         allOpened = allOpened && opened;
-        emails += opened ? static_cast<int64_t>(MessageCount(entry.pScanner->m_offsets)) : 0;
+        emails += opened ? static_cast<int64_t>(scan::MessageCount(entry.pScanner->m_offsets)) : 0;
         request.vecFileNumbers.push_back(static_cast<int64_t>(i) + 1);
     }
     // Every file counts as checked; the job runs as the window's worker would run it.

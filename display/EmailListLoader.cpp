@@ -205,7 +205,7 @@ int ShowFolderMailsThread(jobs::JobContext& ctx)
     ctx.frame.m_bCurHasAttachments = entry->bHasAttachments;
 
     ctx.ui.ListDeleteAll();
-    const QString name = FileNameFromPath(path);
+    const QString name = scan::FileNameFromPath(path);
     ctx.ui.SetCaptionText(name);
     ctx.ui.OutputLine(QStringLiteral("Please wait while ") + name + QStringLiteral(" folder is scanning...."));
     ctx.ui.OutputLine(QStringLiteral("Displaying email items."));

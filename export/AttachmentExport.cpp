@@ -38,7 +38,7 @@ private:
 
     void SaveFile(const ScannedFileEntry& entry)
     {
-        const QString name = FileNameFromPath(entry.strPath);
+        const QString name = scan::FileNameFromPath(entry.strPath);
         m_ctx.ui.OutputLine(QStringLiteral("Saving attachments of %1.").arg(name));
         const QString folderName = SafeFileNamePart(name, kFolderNameLength);
         const QString folder = CreateUniqueFolder(

@@ -75,7 +75,7 @@ public:
                 break;
             if (!m_pst || !m_options.bSinglePst) {
                 Close();
-                if (!Open(m_options.bSinglePst ? QStringLiteral("Mailboxes") : FileNameFromPath(entry->strPath)))
+                if (!Open(m_options.bSinglePst ? QStringLiteral("Mailboxes") : scan::FileNameFromPath(entry->strPath)))
                     break;
             }
             ExportFile(*entry);
@@ -147,7 +147,7 @@ private:
 
     void ExportFile(const ScannedFileEntry& entry)
     {
-        const QString name = FileNameFromPath(entry.strPath);
+        const QString name = scan::FileNameFromPath(entry.strPath);
         m_ctx.ui.OutputLine(QStringLiteral("Saving emails of %1.").arg(name));
         QStringList names = m_options.bHierarchy ? SourceFolders(m_root, entry.strPath) : QStringList();
         names << name;

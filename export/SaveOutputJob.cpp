@@ -52,7 +52,7 @@ private:
 
     void ExportFile(const ScannedFileEntry& entry)
     {
-        const QString name = FileNameFromPath(entry.strPath);
+        const QString name = scan::FileNameFromPath(entry.strPath);
         m_mailboxTime = QFileInfo(entry.strPath).lastModified();
         m_ctx.ui.OutputLine(QStringLiteral("Saving emails of %1.").arg(name));
         QString folder = m_options.strFolder;

@@ -29,7 +29,7 @@ void IndexScannedFiles(const std::vector<const ScannedFileEntry*>& files, const 
             break;
         if (!entry->pScanner || !entry->pScanner->IsOpen())
             continue;
-        const QString name = FileNameFromPath(entry->strPath);
+        const QString name = scan::FileNameFromPath(entry->strPath);
         ReportProgress progress(report, name);
         QElapsedTimer timer;
         timer.start();

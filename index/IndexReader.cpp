@@ -26,7 +26,7 @@ bool IndexReader::Open(const QString& mailboxPath)
         m_count = metadata->count;
         m_current = !metadata->digest.isEmpty() && metadata->size == stamp.size
             && metadata->mtimeMs == stamp.mtimeMs && metadata->bytes == stamp.size;
-        m_name = FileNameFromPath(QFileInfo(mailboxPath).absoluteFilePath());
+        m_name = scan::FileNameFromPath(QFileInfo(mailboxPath).absoluteFilePath());
         m_db = std::move(db);
         return true;
     } catch (const Xapian::Error&) {

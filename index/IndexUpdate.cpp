@@ -45,7 +45,7 @@ public:
     IndexWriter(const ScannedFileEntry& entry, const std::atomic<int>& running, IProgressNotify& progress)
         : m_entry(entry), m_offsets(entry.pScanner->m_offsets), m_running(running), m_progress(progress),
           m_folder(IndexFolderOf(entry.strPath)), m_stamp(MailboxStamp(entry.strPath)),
-          m_total(static_cast<qint64>(MessageCount(m_offsets)))
+          m_total(static_cast<qint64>(scan::MessageCount(m_offsets)))
     {
         m_terms.set_flags(Xapian::TermGenerator::FLAG_CJK_NGRAM);
     }

@@ -13,7 +13,7 @@ SearchOutcome SearchMailboxes(const QString& query, const QStringList& paths)
         return outcome;
     }
     for (qsizetype k = 0; k < paths.size(); ++k) {
-        if (!parsed.WantsMailbox(FileNameFromPath(paths[k])))
+        if (!parsed.WantsMailbox(scan::FileNameFromPath(paths[k])))
             continue;
         IndexReader index;
         std::vector<EmailRow> rows;

@@ -40,7 +40,7 @@ bool OnSearchMailboxes(jobs::JobContext& ctx, const QString& query, bool checked
     for (const int k : files) {
         const ScannedFileEntry& entry = ctx.frame.m_vecScannedFiles[static_cast<size_t>(k)];
         paths << entry.strPath;
-        emails += entry.pScanner ? static_cast<qint64>(MessageCount(entry.pScanner->m_offsets)) : 0;
+        emails += entry.pScanner ? static_cast<qint64>(scan::MessageCount(entry.pScanner->m_offsets)) : 0;
     }
     SearchOutcome outcome = SearchMailboxes(query, paths);
     if (!outcome.error.isEmpty()) {

@@ -20,7 +20,7 @@ void ResetScanResult(jobs::JobContext& ctx)
     ctx.frame.m_strPreviewFile = CreateBlankPreviewPage(jobs::JobTempFolder(ctx));
     ctx.ui.NavigatePreview(ctx.frame.m_strPreviewFile);
     ctx.ui.ShowPane(jobs::kLogViewerTab);
-    DiscardScannedFiles(ctx.frame);
+    scan::DiscardScannedFiles(ctx.frame);
 }
 
 // The stored flags are derived again from the path; the offsets are taken as they are.
@@ -28,11 +28,11 @@ void AddRecord(jobs::JobContext& ctx, SnapshotRecord& record)
 {
     ctx.app.m_strCurrentFile = record.strPath;
     ++ctx.frame.m_nFileCount;
-    const jobs::HTreeItem fileItem = InsertFileItem(ctx, record.strPath, kLoadedFileImage);
-    MboxFileScanner& scanner = AddScannedFile(ctx, record.strPath);
+    const jobs::HTreeItem fileItem = scan::InsertFileItem(ctx, record.strPath, kLoadedFileImage);
+    MboxFileScanner& scanner = scan::AddScannedFile(ctx, record.strPath);
     scanner.m_offsets = std::move(record.offsets);
     if (scanner.Open(record.strPath))
-        InsertFolderItem(ctx, fileItem, record.strPath, MessageCount(scanner.m_offsets));
+        scan::InsertFolderItem(ctx, fileItem, record.strPath, scan::MessageCount(scanner.m_offsets));
 }
 
 SnapshotOutcome ReadRecords(jobs::JobContext& ctx, SnapshotReader& reader)

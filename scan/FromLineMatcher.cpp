@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+
+namespace scan {
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -70,3 +72,5 @@ void FromLineMatcher::Match(const ByteSpan& span, uint64_t begin, uint64_t end)
         if (span.At(at) == 'F' && IsLineBreak(span.At(at - 1)))
             TestCandidate(span, at, m_offsets);
 }
+
+} // namespace scan

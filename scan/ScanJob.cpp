@@ -7,6 +7,8 @@
 #include "scan/ScanLog_p.h"
 #include "scan/ScannedFiles.h"
 
+namespace scan {
+
 namespace {
 
 constexpr int kScannedFileImage = 1;
@@ -112,3 +114,5 @@ void OnStopCommand(jobs::JobContext& ctx)
     if (MboxFileScanner* scanner = ctx.frame.m_pCurScanner.load())
         scanner->m_bContinue = false;
 }
+
+} // namespace scan

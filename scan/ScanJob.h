@@ -2,6 +2,8 @@
 #include "jobs/JobContext.h"
 #include "jobs/PreparedJob.h"
 
+namespace scan {
+
 // The Open command before the Select File dialog: refuses (with the box) while a job runs or the last
 // worker is still finishing, else sets the process-running flag and returns true.
 bool BeginOpenCommand(jobs::JobContext& ctx);
@@ -21,3 +23,5 @@ int ScanFilesThread(jobs::JobContext ctx);
 
 // The Stop command: after a Yes, clears the flag and stops the current scanner at its next block.
 void OnStopCommand(jobs::JobContext& ctx);
+
+} // namespace scan

@@ -2,6 +2,8 @@
 
 #include "platform/NativePath.h"
 
+namespace scan {
+
 namespace {
 constexpr int kFolderImage = 0;
 } // namespace
@@ -57,3 +59,5 @@ void DiscardScannedFiles(CFrameMembers& frame)
     frame.m_pCurScanner = nullptr;
     frame.m_vecScannedFiles.clear();
 }
+
+} // namespace scan

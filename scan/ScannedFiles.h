@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace scan {
+
 // The text after the last "/" of path, readable (see ReadablePath); "" when there is none.
 QString FileNameFromPath(const QString& path);
 
@@ -22,3 +24,5 @@ void InsertFolderItem(jobs::JobContext& ctx, jobs::HTreeItem fileItem, const QSt
 
 // Destroys every scanner (closing its file) and empties the list.
 void DiscardScannedFiles(CFrameMembers& frame);
+
+} // namespace scan

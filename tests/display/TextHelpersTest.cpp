@@ -20,9 +20,9 @@ TEST(Utf8OrAnsiToWide, ChoosesUtf8OnlyForValidMultiByteSequences)
 
 TEST(FileNameFromPath, TakesTheTextAfterTheLastSlash)
 {
-    EXPECT_EQ(FileNameFromPath(QStringLiteral("/a/b/inbox.mbox")), QStringLiteral("inbox.mbox"));
-    EXPECT_EQ(FileNameFromPath(QStringLiteral("inbox.mbox")), QString());
-    EXPECT_EQ(FileNameFromPath(QStringLiteral("/a/")), QString());
+    EXPECT_EQ(scan::FileNameFromPath(QStringLiteral("/a/b/inbox.mbox")), QStringLiteral("inbox.mbox"));
+    EXPECT_EQ(scan::FileNameFromPath(QStringLiteral("inbox.mbox")), QString());
+    EXPECT_EQ(scan::FileNameFromPath(QStringLiteral("/a/")), QString());
 }
 
 TEST(NormalizeLineEnds, MakesEveryLineEndCrLf)

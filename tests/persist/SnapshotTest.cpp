@@ -22,9 +22,9 @@ struct Session {
 
     void Scan(const QStringList& paths)
     {
-        ASSERT_TRUE(BeginOpenCommand(ctx));
+        ASSERT_TRUE(scan::BeginOpenCommand(ctx));
         app.m_vecMboxFiles = paths;
-        StartScanFiles(ctx);
+        scan::StartScanFiles(ctx);
         frame.m_worker.Join();
     }
     QStringList TreeTexts() const

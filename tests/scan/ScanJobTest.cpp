@@ -27,10 +27,10 @@ struct Job {
 
     void Run(const QStringList& paths)
     {
-        ASSERT_TRUE(BeginOpenCommand(ctx));
+        ASSERT_TRUE(scan::BeginOpenCommand(ctx));
         app.m_vecMboxFiles = paths;
         app.m_strTempPath = files.Folder();
-        StartScanFiles(ctx);
+        scan::StartScanFiles(ctx);
         frame.m_worker.Join();
     }
     RecordingFrame::TreeItem FileItem(size_t i) const { return ui.Item(ui.Children(jobs::kNoTreeItem).at(i)); }
@@ -104,7 +104,7 @@ TEST(ScanJob, StopDuringTheFirstOfTwoFilesKeepsItsMessagesAndSkipsTheSecond)
     job.ui.onCall = [&](const QString& call) {
         if (call == "ProgressPos 1" && !stopped) {
             stopped = true;
-            OnStopCommand(job.ctx);
+            scan::OnStopCommand(job.ctx);
         }
     };
     job.Run({first, second});
@@ -174,12 +174,12 @@ TEST(ScanJob, OpenIsRefusedWhileAJobRunsOrItsWorkerIsFinishing)
     const QString refusal = "MessageBox Please stop the running process to continue the process.";
 
     ASSERT_TRUE(job.app.g_bProcessRunning.TryAcquire());
-    EXPECT_FALSE(BeginOpenCommand(job.ctx));
+    EXPECT_FALSE(scan::BeginOpenCommand(job.ctx));
     EXPECT_EQ(job.ui.Calls().last(), refusal);
     job.app.g_bProcessRunning.Release();
 
-    ASSERT_TRUE(BeginOpenCommand(job.ctx));
-    CancelOpenCommand(job.ctx);
+    ASSERT_TRUE(scan::BeginOpenCommand(job.ctx));
+    scan::CancelOpenCommand(job.ctx);
     EXPECT_FALSE(job.app.g_bProcessRunning.IsRunning());
     EXPECT_EQ(job.frame.m_vecScannedFiles.size(), 1u);
 
@@ -192,22 +192,22 @@ TEST(ScanJob, OpenIsRefusedWhileAJobRunsOrItsWorkerIsFinishing)
             release.get_future().wait();
         }
     };
-    ASSERT_TRUE(BeginOpenCommand(job.ctx));
+    ASSERT_TRUE(scan::BeginOpenCommand(job.ctx));
     job.app.m_vecMboxFiles = {path};
-    StartScanFiles(job.ctx);
+    scan::StartScanFiles(job.ctx);
     holding.get_future().wait();
     EXPECT_FALSE(job.app.g_bProcessRunning.IsRunning());
-    EXPECT_FALSE(BeginOpenCommand(job.ctx));
+    EXPECT_FALSE(scan::BeginOpenCommand(job.ctx));
     release.set_value();
     job.frame.m_worker.Join();
     EXPECT_EQ(job.frame.m_vecScannedFiles.size(), 1u);
-    EXPECT_TRUE(BeginOpenCommand(job.ctx));
+    EXPECT_TRUE(scan::BeginOpenCommand(job.ctx));
 }
 
 TEST(ScanJob, StopWithoutARunningJobAsksNothing)
 {
     Job job;
-    OnStopCommand(job.ctx);
+    scan::OnStopCommand(job.ctx);
     EXPECT_TRUE(job.ui.Calls().isEmpty());
 }
 

@@ -47,21 +47,21 @@ bool CAttachmentCommands::IsProgram(const QString& name, const QByteArray& conte
 }
 
 // The attachments of the previewed email, read again from its mailbox file.
-std::vector<EmailAttachment> CAttachmentCommands::PreviewedAttachments()
+std::vector<display::EmailAttachment> CAttachmentCommands::PreviewedAttachments()
 {
     const int64_t index = m_previewedEmail();
     const MboxFileScanner* scanner = m_frame.m_pCurScanner.load();
     for (const ScannedFileEntry& entry : m_frame.m_vecScannedFiles) {
         QByteArray bytes;
         if (index >= 0 && scanner && entry.pScanner.get() == scanner && ReadExportEmail(entry, index, bytes))
-            return AttachmentsOf(std::move(bytes));
+            return display::AttachmentsOf(std::move(bytes));
     }
     return {};
 }
 
-std::optional<EmailAttachment> CAttachmentCommands::Attachment(int row)
+std::optional<display::EmailAttachment> CAttachmentCommands::Attachment(int row)
 {
-    std::vector<EmailAttachment> attachments = PreviewedAttachments();
+    std::vector<display::EmailAttachment> attachments = PreviewedAttachments();
     if (row < 0 || row >= static_cast<int>(attachments.size())) {
         m_prompts.MessageBox(kUnreadable);
         return std::nullopt;
@@ -71,7 +71,7 @@ std::optional<EmailAttachment> CAttachmentCommands::Attachment(int row)
 
 void CAttachmentCommands::Open(int row)
 {
-    const std::optional<EmailAttachment> attachment = Attachment(row);
+    const std::optional<display::EmailAttachment> attachment = Attachment(row);
     if (!attachment)
         return;
     if (IsProgram(attachment->strName, attachment->content)) {
@@ -93,7 +93,7 @@ void CAttachmentCommands::Open(int row)
 
 void CAttachmentCommands::SaveAs(int row)
 {
-    const std::optional<EmailAttachment> attachment = Attachment(row);
+    const std::optional<display::EmailAttachment> attachment = Attachment(row);
     if (!attachment)
         return;
     const QString target = m_prompts.ChooseSaveFile(QStringLiteral("All files (*)"), QString(), attachment->strName);
@@ -109,7 +109,7 @@ void CAttachmentCommands::SaveAs(int row)
 
 void CAttachmentCommands::SaveAll()
 {
-    const std::vector<EmailAttachment> attachments = PreviewedAttachments();
+    const std::vector<display::EmailAttachment> attachments = PreviewedAttachments();
     if (attachments.empty()) {
         m_prompts.MessageBox(kUnreadable);
         return;
@@ -118,7 +118,7 @@ void CAttachmentCommands::SaveAll()
     if (folder.isEmpty())
         return;
     int saved = 0;
-    for (const EmailAttachment& attachment : attachments)
+    for (const display::EmailAttachment& attachment : attachments)
         saved += WriteAttachmentFile(folder, attachment).isEmpty() ? 0 : 1;
     m_prompts.MessageBox(QStringLiteral("%1 of %2 attachments have been saved to %3.")
                              .arg(saved)

@@ -365,7 +365,7 @@ void CMainFrame::ListDeleteAll()
     OnUiThread([&] { m_pEmailList->DeleteAllItems(); });
 }
 
-void CMainFrame::ListAppendRows(const std::vector<EmailRow>& rows)
+void CMainFrame::ListAppendRows(const std::vector<display::EmailRow>& rows)
 {
     PostToUiThread([this, rows] { m_pEmailList->AppendRows(rows); });
 }
@@ -390,7 +390,7 @@ void CMainFrame::ClearPreview()
     OnUiThread([&] { m_pPreviewPane->ClearPreview(); });
 }
 
-void CMainFrame::SetPreviewHeaders(const PreviewHeaders& headers)
+void CMainFrame::SetPreviewHeaders(const display::PreviewHeaders& headers)
 {
     OnUiThread([&] { m_pPreviewPane->SetHeaders(headers); });
 }
@@ -592,10 +592,10 @@ void CMainFrame::OnAbout()
 bool CMainFrame::OnShowFolderMails(jobs::HTreeItem item)
 {
     return RunCommand([this, item](jobs::JobContext& ctx) -> jobs::PreparedJob {
-        if (!::OnShowFolderMails(ctx, item))
+        if (!display::OnShowFolderMails(ctx, item))
             return std::nullopt;
         ShowSearchResults(false);
-        return [](jobs::JobContext& job) { ShowFolderMailsThread(job); };
+        return [](jobs::JobContext& job) { display::ShowFolderMailsThread(job); };
     });
 }
 
@@ -603,11 +603,11 @@ bool CMainFrame::OnShowMailPreview(int64_t row)
 {
     return RunCommand([this, row](jobs::JobContext& ctx) -> jobs::PreparedJob {
         // A search hit previews from its own mailbox; a running job keeps the current one.
-        if (const EmailRow* hit = m_pEmailList->GetRow(row); hit && m_bShowingResults && !IsBusy())
+        if (const display::EmailRow* hit = m_pEmailList->GetRow(row); hit && m_bShowingResults && !IsBusy())
             MakeResultMailboxCurrent(ctx, hit->nMailbox);
-        if (!::OnShowMailPreview(ctx, row))
+        if (!display::OnShowMailPreview(ctx, row))
             return std::nullopt;
-        return [](jobs::JobContext& job) { ShowMailPreviewThread(job); };
+        return [](jobs::JobContext& job) { display::ShowMailPreviewThread(job); };
     });
 }
 

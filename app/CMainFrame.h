@@ -71,12 +71,12 @@ public:
     void TreeReselectItem(jobs::HTreeItem item) override;
     std::vector<int64_t> CheckedFileNumbers() override;
     void ListDeleteAll() override;
-    void ListAppendRows(const std::vector<EmailRow>& rows) override;
+    void ListAppendRows(const std::vector<display::EmailRow>& rows) override;
     int64_t ListItemCount() override;
     int64_t ListGetItemData(int64_t row) override;
     void ListEnsureVisible(int64_t row) override;
     void ClearPreview() override;
-    void SetPreviewHeaders(const PreviewHeaders& headers) override;
+    void SetPreviewHeaders(const display::PreviewHeaders& headers) override;
     void AppendAttachmentRows(const QStringList& names) override;
     void RepaintPreview() override;
     QString ChooseSnapshotToSave() override;

@@ -53,7 +53,7 @@ void ConsoleFrame::ShowProgressBar(bool show)
 }
 
 
-void ConsoleFrame::ListAppendRows(const std::vector<EmailRow>& rows)
+void ConsoleFrame::ListAppendRows(const std::vector<display::EmailRow>& rows)
 {
     std::lock_guard lock(m_mutex);
     m_rows.insert(m_rows.end(), rows.begin(), rows.end());
@@ -68,7 +68,7 @@ int64_t ConsoleFrame::ListGetItemData(int64_t row)
 void ConsoleFrame::ClearPreview()
 {
     std::lock_guard lock(m_mutex);
-    m_headers = PreviewHeaders{};
+    m_headers = display::PreviewHeaders{};
     m_attachmentRows.clear();
 }
 

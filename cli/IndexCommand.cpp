@@ -91,7 +91,7 @@ int RunSearchCommand(CliSession& session, const QStringList& args)
     if (!outcome.error.isEmpty())
         return Fail(2, QStringLiteral("the query does not parse: ") + outcome.error);
     for (const SearchHit& hit : outcome.hits) {
-        const EmailRow& row = hit.row;
+        const display::EmailRow& row = hit.row;
         PrintLine("{\"path\":" + JsonString(paths[hit.nMailbox]) + ",\"index\":" + QByteArray::number(row.nItemData)
             + ",\"subject\":" + JsonString(row.strSubject) + ",\"from\":" + JsonString(row.strFrom)
             + ",\"to\":" + JsonString(row.strTo) + ",\"date\":" + JsonString(row.strDate) + "}\n");

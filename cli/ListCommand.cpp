@@ -41,11 +41,11 @@ jobs::HTreeItem ScannedFolder(CliSession& session, const QStringList& args, int&
     return folder;
 }
 
-void PrintRows(const std::vector<EmailRow>& rows)
+void PrintRows(const std::vector<display::EmailRow>& rows)
 {
     QByteArray line;
     for (size_t r = 0; r < rows.size(); ++r) {
-        const EmailRow& row = rows[r];
+        const display::EmailRow& row = rows[r];
         line.resize(0); // keeps the capacity
         line += "{\"row\":";
         line += QByteArray::number(qulonglong(r));
@@ -76,9 +76,9 @@ int RunListCommand(CliSession& session, const QStringList& args)
     const jobs::HTreeItem folder = fromSnapshot ? SnapshotFolder(session, args, status) : ScannedFolder(session, args, status);
     if (folder == jobs::kNoTreeItem)
         return status;
-    if (!OnShowFolderMails(session.Context(), folder))
+    if (!display::OnShowFolderMails(session.Context(), folder))
         return Fail(1, QStringLiteral("another job is running"));
-    ShowFolderMailsThread(session.Context());
+    display::ShowFolderMailsThread(session.Context());
     PrintRows(session.Frame().Rows());
     return 0;
 }

@@ -18,17 +18,17 @@ bool BuildPreview(CliSession& session, int64_t index)
     ctx.frame.m_pCurScanner = entry.pScanner.get();
     ctx.frame.m_bCurIsImm = entry.bIsImm;
     ctx.frame.m_bCurHasAttachments = entry.bHasAttachments;
-    EmailRow row;
+    display::EmailRow row;
     row.nItemData = index;
     ctx.ui.ListDeleteAll();
     ctx.ui.ListAppendRows({row});
-    if (!OnShowMailPreview(ctx, 0))
+    if (!display::OnShowMailPreview(ctx, 0))
         return false;
-    ShowMailPreviewThread(ctx);
+    display::ShowMailPreviewThread(ctx);
     return ctx.frame.m_strPreviewFile.endsWith(QStringLiteral(".mht"));
 }
 
-void PrintPreview(const PreviewHeaders& headers, const QStringList& attachments)
+void PrintPreview(const display::PreviewHeaders& headers, const QStringList& attachments)
 {
     QByteArray rows;
     for (const QString& name : attachments)

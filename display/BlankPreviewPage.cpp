@@ -5,6 +5,8 @@
 #include <QFile>
 #include <string_view>
 
+namespace display {
+
 QString CreateBlankPreviewPage(const QString& tempFolder)
 {
     QFile page;
@@ -20,3 +22,5 @@ QString CreateBlankPreviewPage(const QString& tempFolder)
     }
     return path;
 }
+
+} // namespace display

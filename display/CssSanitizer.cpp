@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace display {
+
 namespace {
 
 char Lower(char c)
@@ -174,3 +176,5 @@ QByteArray SanitizeCss(QByteArrayView css, const PartUrlResolver& partUrl)
     }
     return out;
 }
+
+} // namespace display

@@ -7,6 +7,8 @@
 #include <list>
 #include <new>
 
+namespace display {
+
 std::vector<EmailAttachment> AttachmentsOf(QByteArray data)
 {
     try {
@@ -32,3 +34,5 @@ std::vector<EmailAttachment> AttachmentsOf(QByteArray data)
         return {};
     }
 }
+
+} // namespace display

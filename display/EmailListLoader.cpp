@@ -18,6 +18,8 @@
 #include <new>
 #include <thread>
 
+namespace display {
+
 namespace {
 
 const QString kDoneText = QStringLiteral("Click on emails items to see preview.");
@@ -228,3 +230,5 @@ int ShowFolderMailsThread(jobs::JobContext& ctx)
     ctx.app.g_bProcessRunning.Release();
     return 1;
 }
+
+} // namespace display

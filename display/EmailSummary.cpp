@@ -7,6 +7,8 @@
 
 #include <list>
 
+namespace display {
+
 namespace {
 
 bool HasAttachmentPart(CMimeMessage& message)
@@ -53,3 +55,5 @@ EmailSummary ReadMboxEmailSummary(QByteArrayView raw, QByteArray& scratch)
     CopyHeaderBlocks(raw, scratch);
     return SummaryOf(scratch, false, {});
 }
+
+} // namespace display

@@ -5,6 +5,8 @@
 #include <QString>
 #include <array>
 
+namespace display {
+
 namespace {
 
 constexpr QByteArrayView kContentTypeLine("\r\nContent-Type:");
@@ -44,3 +46,5 @@ void ForceHtmlContentType(QByteArray& data)
     const QByteArray line = platform::WideToAnsi(QStringLiteral("Content-Type: text/html; charset=\"ISO-8859-1\""));
     data = bytes.first(first + 2).toByteArray() + line + bytes.sliced(cr + 1).toByteArray();
 }
+
+} // namespace display

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace display {
+
 namespace {
 
 // What the copy keeps of one field: far more than a list row shows, far less than a hostile header can hold.
@@ -143,3 +145,5 @@ void CopyHeaderBlocks(QByteArrayView raw, QByteArray& out)
         p = line.next;
     }
 }
+
+} // namespace display

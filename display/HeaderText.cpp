@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace display {
+
 namespace {
 
 bool IsAscii(std::string_view bytes)
@@ -85,3 +87,5 @@ QString AttachmentNameOf(const CMimeHeader& part, QByteArrayView rawCharset)
     return name.strCharset.empty() ? RawBytesToWide(name.strBytes, rawCharset)
                                    : CharsetOrGuessToWide(View(name.strBytes), View(name.strCharset));
 }
+
+} // namespace display

@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+namespace display {
+
 namespace {
 
 enum class Element { Keep, DropTag, DropWithContent };
@@ -168,3 +170,5 @@ QByteArray SanitizeHtml(QByteArrayView html, const PartUrlResolver& partUrl)
     }
     return out;
 }
+
+} // namespace display

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace display {
+
 namespace {
 
 bool IsSpace(char c)
@@ -301,3 +303,5 @@ HtmlToken HtmlTokenizer::RawText()
     m_pos = end;
     return text;
 }
+
+} // namespace display

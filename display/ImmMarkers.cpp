@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+namespace display {
+
 namespace {
 
 constexpr QByteArrayView kImFilePathMarker("[%ImFilePath%]");
@@ -55,3 +57,5 @@ QString FindRawHeaderLine(QByteArrayView data, QByteArrayView name)
     }
     return QString();
 }
+
+} // namespace display

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <new>
 
+namespace display {
+
 namespace {
 
 // Slice bounds of email i without the line break before its separator line; false for an index outside
@@ -114,3 +116,5 @@ int ShowMailPreviewThread(jobs::JobContext& ctx)
     ctx.app.g_bProcessRunning.Release();
     return 1;
 }
+
+} // namespace display

@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 #include <list>
 
+namespace display {
+
 namespace {
 
 bool IsHtmlPart(const CMimeBody& part)
@@ -48,3 +50,5 @@ QString ReadableText(CMimeBody& message)
     }
     return text;
 }
+
+} // namespace display

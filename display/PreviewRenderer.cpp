@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <list>
 
+namespace display {
+
 namespace {
 
 // Coming first, it wins over a charset the mail's own markup names; the bytes are UTF-8 by now.
@@ -161,3 +163,5 @@ QByteArray HtmlFileContentType(QByteArrayView bytes)
         return "text/html; charset=utf-8";
     return "text/html";
 }
+
+} // namespace display

@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <algorithm>
 
+namespace display {
+
 namespace {
 
 // Browsers look for the declaration in the first 1024 bytes; mail often puts a long style sheet first.
@@ -133,3 +135,5 @@ QByteArray PartTextUtf8(const CMimeBody& part)
         charset = HtmlMetaCharset(bytes);
     return TextToUtf8(bytes, charset);
 }
+
+} // namespace display

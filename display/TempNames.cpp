@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace display {
+
 QString CreateTempFile(const QString& folder, const QString& extension, QFile& file)
 {
     // The ".tmp" file reserves the number; a name with the new extension that is somehow taken draws another.
@@ -32,3 +34,5 @@ QString CreateTempFile(const QString& folder, const QString& extension, QFile& f
     }
     return QString();
 }
+
+} // namespace display

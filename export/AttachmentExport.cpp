@@ -66,7 +66,7 @@ private:
             m_ctx.ui.OutputLine(QStringLiteral("Could not read email %1 of %2.").arg(i + 1).arg(name));
             return;
         }
-        for (const EmailAttachment& attachment : AttachmentsOf(email.bytes)) {
+        for (const display::EmailAttachment& attachment : display::AttachmentsOf(email.bytes)) {
             const QString path = WriteAttachmentFile(folder, attachment);
             if (path.isEmpty()) {
                 m_ctx.ui.OutputLine(QStringLiteral("Could not save attachment %1 of email %2 of %3.")

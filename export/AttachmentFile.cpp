@@ -11,7 +11,7 @@ constexpr qsizetype kNameLength = 120;
 
 } // namespace
 
-QString WriteAttachmentFile(const QString& folder, const EmailAttachment& attachment)
+QString WriteAttachmentFile(const QString& folder, const display::EmailAttachment& attachment)
 {
     QString name = SafeFileNamePart(attachment.strName, kNameLength);
     if (name.isEmpty())

@@ -12,7 +12,7 @@ bool RenderEmail(ExportFormat format, const ExportedEmail& email, IPdfPrinter* p
         content = email.bytes;
         return true;
     case ExportFormat::Rtf:
-        content = RtfDocument(email.summary, email.vecAttachments, HtmlToPlainText(EmailBodyHtml(email.bytes, false)));
+        content = RtfDocument(email.summary, email.vecAttachments, display::HtmlToPlainText(EmailBodyHtml(email.bytes, false)));
         return true;
     case ExportFormat::Html:
         content = HtmlPage(email);

@@ -44,7 +44,7 @@ bool ReadExportEmail(const ScannedFileEntry& entry, int64_t index, QByteArray& b
         return false;
     const uint64_t start = scanner.m_offsets[index];
     const uint64_t end = scanner.m_offsets[index + 1];
-    if (!ReadEmailSlice(scanner, start, end, bytes))
+    if (!display::ReadEmailSlice(scanner, start, end, bytes))
         return false;
     if (entry.bIsImm)
         return true;

@@ -35,11 +35,11 @@ QByteArray MediaTypeOnly(const QByteArray& contentType)
 
 QString EmailBodyHtml(const QByteArray& email, bool embedImages)
 {
-    const PreviewRenderer rendered(email);
+    const display::PreviewRenderer rendered(email);
     return QString::fromUtf8(rendered.PageHtml([&rendered, embedImages](qsizetype i) {
         if (!embedImages)
             return QByteArray();
-        const PreviewPart& part = rendered.Parts()[static_cast<size_t>(i)];
+        const display::PreviewPart& part = rendered.Parts()[static_cast<size_t>(i)];
         return "data:" + MediaTypeOnly(part.contentType) + ";base64," + part.bytes.toBase64();
     }));
 }

@@ -12,4 +12,4 @@ Xapian::Document MakeIndexDocument(const IndexedEmail& email, Xapian::TermGenera
 std::string DateValue(qint64 secondsSinceEpoch);
 
 // The list row that a document's data holds; false when the data is not a row of ours.
-bool ParseRowData(const std::string& data, EmailRow& row);
+bool ParseRowData(const std::string& data, display::EmailRow& row);

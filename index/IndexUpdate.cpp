@@ -143,7 +143,7 @@ private:
         IndexedEmail email;
         email.row.nItemData = i;
         try {
-            if (ReadEmailSlice(*m_entry.pScanner, Offset(i), Offset(i + 1), bytes)) {
+            if (display::ReadEmailSlice(*m_entry.pScanner, Offset(i), Offset(i + 1), bytes)) {
                 m_hash.addData(bytes);
                 email = ReadIndexedEmail(bytes, i, m_entry.bIsImm);
             }

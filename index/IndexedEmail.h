@@ -8,7 +8,7 @@
 
 // Everything the index keeps of one email.
 struct IndexedEmail {
-    EmailRow row;                  // the list row, with the email's index as item data
+    display::EmailRow row;                  // the list row, with the email's index as item data
     QString strCc;
     std::optional<qint64> date;    // the Date header's instant, when it parses
     QString strText;               // the text of its text parts, HTML reduced to text

@@ -16,7 +16,7 @@ SearchOutcome SearchMailboxes(const QString& query, const QStringList& paths)
         if (!parsed.WantsMailbox(scan::FileNameFromPath(paths[k])))
             continue;
         IndexReader index;
-        std::vector<EmailRow> rows;
+        std::vector<display::EmailRow> rows;
         if (!index.Open(paths[k]) || !index.Search(parsed.query, rows)) {
             outcome.notIndexed.append(paths[k]);
             continue;
@@ -24,7 +24,7 @@ SearchOutcome SearchMailboxes(const QString& query, const QStringList& paths)
         if (!index.IsCurrent())
             outcome.notIndexed.append(paths[k]);
         outcome.nIndexed += index.Count();
-        for (EmailRow& row : rows)
+        for (display::EmailRow& row : rows)
             outcome.hits.push_back(SearchHit{static_cast<int>(k), std::move(row)});
     }
     return outcome;

@@ -9,7 +9,7 @@
 // the email's index, the name its mailbox's file name).
 struct SearchHit {
     int nMailbox = 0;
-    EmailRow row;
+    display::EmailRow row;
 };
 
 struct SearchOutcome {

@@ -47,7 +47,7 @@ bool OnSearchMailboxes(jobs::JobContext& ctx, const QString& query, bool checked
         ctx.ui.MessageBox(QStringLiteral("The search cannot be read: ") + outcome.error);
         return false;
     }
-    std::vector<EmailRow> rows;
+    std::vector<display::EmailRow> rows;
     rows.reserve(outcome.hits.size());
     for (SearchHit& hit : outcome.hits) {
         hit.row.nMailbox = files[static_cast<size_t>(hit.nMailbox)];

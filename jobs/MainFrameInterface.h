@@ -16,8 +16,8 @@ enum OutputTab : int { kLogViewerTab = 0, kFileViewerTab = 1 };
 } // namespace jobs
 
 // Filled by display/ (EmailRow.h, PreviewHeaders.h); the frame only passes them on.
-struct EmailRow;
-struct PreviewHeaders;
+namespace display { struct EmailRow; }
+namespace display { struct PreviewHeaders; }
 
 // Receiver of a scan's progress (the status-bar progress bar).
 class IProgressNotify {
@@ -63,14 +63,14 @@ public:
 
     // The email list. Rows are appended in order; several rows may come in one call.
     virtual void ListDeleteAll() = 0;
-    virtual void ListAppendRows(const std::vector<EmailRow>& rows) = 0;
+    virtual void ListAppendRows(const std::vector<display::EmailRow>& rows) = 0;
     virtual int64_t ListItemCount() = 0;
     virtual int64_t ListGetItemData(int64_t row) = 0;
     virtual void ListEnsureVisible(int64_t row) = 0;
 
     // The preview pane.
     virtual void ClearPreview() = 0;
-    virtual void SetPreviewHeaders(const PreviewHeaders& headers) = 0;
+    virtual void SetPreviewHeaders(const display::PreviewHeaders& headers) = 0;
     virtual void AppendAttachmentRows(const QStringList& names) = 0;
     virtual void RepaintPreview() = 0;
 

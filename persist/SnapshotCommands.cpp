@@ -17,7 +17,7 @@ void ResetScanResult(jobs::JobContext& ctx)
     ctx.ui.TreeDeleteAllItems();
     ctx.ui.ListDeleteAll();
     ctx.ui.ClearPreview();
-    ctx.frame.m_strPreviewFile = CreateBlankPreviewPage(jobs::JobTempFolder(ctx));
+    ctx.frame.m_strPreviewFile = display::CreateBlankPreviewPage(jobs::JobTempFolder(ctx));
     ctx.ui.NavigatePreview(ctx.frame.m_strPreviewFile);
     ctx.ui.ShowPane(jobs::kLogViewerTab);
     scan::DiscardScannedFiles(ctx.frame);

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-namespace scan {
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
+
+namespace scan {
 
 namespace {
 

@@ -50,7 +50,7 @@ int main(int argc, char* argv[])
     QElapsedTimer timer;
     timer.start();
     IndexReader reader;
-    std::vector<EmailRow> rows;
+    std::vector<display::EmailRow> rows;
     const bool ok = reader.Open(mailbox) && reader.Rows(rows);
     std::printf("listing from the index: %zu rows in %.3f s%s\n", rows.size(), double(timer.nsecsElapsed()) / 1e9,
         ok ? "" : " (no index)");

@@ -37,14 +37,14 @@ QString Sha256(const QByteArray& bytes)
 
 TEST(EmailAttachments, DecodedInTheOrderOfThePreviewRows)
 {
-    std::vector<EmailAttachment> found = AttachmentsOf(kAttachments);
+    std::vector<display::EmailAttachment> found = display::AttachmentsOf(kAttachments);
     ASSERT_EQ(found.size(), 6u);
     const QStringList names = {"../../../evil.pdf", "report.bin", "report.bin", "attachments.csv", "dot.png", "/////"};
     for (size_t i = 0; i < found.size(); ++i)
         EXPECT_EQ(found[i].strName, names[static_cast<qsizetype>(i)]);
     EXPECT_EQ(found[0].content, QByteArray("%PDF-1.4"));
     EXPECT_EQ(found[2].content, QByteArray("\x03\x04\x05", 3));
-    EXPECT_TRUE(AttachmentsOf(kPlain).empty());
+    EXPECT_TRUE(display::AttachmentsOf(kPlain).empty());
 }
 
 TEST(SaveAttachments, FolderPerMailboxWithATableAndEveryNameKeptInside)

@@ -65,7 +65,7 @@ TEST(ExportHtmlText, ReducesHtmlToWhatAReaderSees)
         {QStringLiteral("unclosed <b"), QStringLiteral("unclosed")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HtmlToPlainText(c.html), c.text) << c.html.toStdString();
+        EXPECT_EQ(display::HtmlToPlainText(c.html), c.text) << c.html.toStdString();
 }
 
 TEST(ExportCsv, FieldsAreQuotedFormulasDefusedAndControlsReplaced)

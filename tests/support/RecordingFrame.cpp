@@ -54,7 +54,7 @@ RecordingFrame::TreeItem RecordingFrame::Item(jobs::HTreeItem item) const
     });
 }
 
-std::vector<EmailRow> RecordingFrame::Rows() const
+std::vector<display::EmailRow> RecordingFrame::Rows() const
 {
     std::lock_guard lock(m_mutex);
     return m_rows;
@@ -151,7 +151,7 @@ void RecordingFrame::ListDeleteAll()
     Record(QStringLiteral("ListDeleteAll"));
 }
 
-void RecordingFrame::ListAppendRows(const std::vector<EmailRow>& rows)
+void RecordingFrame::ListAppendRows(const std::vector<display::EmailRow>& rows)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -175,7 +175,7 @@ int64_t RecordingFrame::ListGetItemData(int64_t row)
 void RecordingFrame::ListEnsureVisible(int64_t row) { Record(QStringLiteral("ListEnsureVisible %1").arg(row)); }
 void RecordingFrame::ClearPreview() { Record(QStringLiteral("ClearPreview")); }
 
-void RecordingFrame::SetPreviewHeaders(const PreviewHeaders& h)
+void RecordingFrame::SetPreviewHeaders(const display::PreviewHeaders& h)
 {
     Record(QStringLiteral("SetPreviewHeaders %1|%2|%3|%4").arg(h.strSubject, h.strFrom, h.strTo, h.strDate));
 }

@@ -36,7 +36,7 @@ public:
     QStringList OutputLines() const;                            // OutputLine texts, without the prefix
     std::vector<jobs::HTreeItem> Children(jobs::HTreeItem parent) const;    // in insertion order
     TreeItem Item(jobs::HTreeItem item) const;
-    std::vector<EmailRow> Rows() const;
+    std::vector<display::EmailRow> Rows() const;
 
     void ProgressRange(int64_t lower, int64_t upper) override;
     void ProgressPos(int64_t pos) override;
@@ -55,12 +55,12 @@ public:
     void TreeDeleteAllItems() override;
     void TreeReselectItem(jobs::HTreeItem item) override;
     void ListDeleteAll() override;
-    void ListAppendRows(const std::vector<EmailRow>& rows) override;
+    void ListAppendRows(const std::vector<display::EmailRow>& rows) override;
     int64_t ListItemCount() override;
     int64_t ListGetItemData(int64_t row) override;
     void ListEnsureVisible(int64_t row) override;
     void ClearPreview() override;
-    void SetPreviewHeaders(const PreviewHeaders& headers) override;
+    void SetPreviewHeaders(const display::PreviewHeaders& headers) override;
     void AppendAttachmentRows(const QStringList& names) override;
     void RepaintPreview() override;
     QString ChooseSnapshotToSave() override;
@@ -75,5 +75,5 @@ private:
     QStringList m_calls;
     std::deque<bool> m_answers;
     std::deque<QString> m_chosenFiles;
-    std::vector<EmailRow> m_rows;
+    std::vector<display::EmailRow> m_rows;
 };

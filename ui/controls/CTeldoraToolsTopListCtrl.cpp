@@ -98,7 +98,7 @@ void CTeldoraToolsTopListCtrl::DeleteAllItems()
     horizontalHeader()->setSortIndicatorShown(false);
 }
 
-void CTeldoraToolsTopListCtrl::AppendRows(const std::vector<EmailRow>& rows)
+void CTeldoraToolsTopListCtrl::AppendRows(const std::vector<display::EmailRow>& rows)
 {
     m_model->AppendRows(rows);
 }
@@ -110,7 +110,7 @@ int64_t CTeldoraToolsTopListCtrl::GetItemCount() const
 
 int64_t CTeldoraToolsTopListCtrl::GetItemData(int64_t row) const
 {
-    const EmailRow* email = m_model->Row(row);
+    const display::EmailRow* email = m_model->Row(row);
     return email ? email->nItemData : -1;
 }
 
@@ -127,7 +127,7 @@ void CTeldoraToolsTopListCtrl::EnsureVisible(int64_t row)
     scrollTo(m_model->index(static_cast<int>(row), 0));
 }
 
-const EmailRow* CTeldoraToolsTopListCtrl::GetRow(int64_t row) const
+const display::EmailRow* CTeldoraToolsTopListCtrl::GetRow(int64_t row) const
 {
     return m_model->Row(row);
 }

@@ -12,4 +12,4 @@ RowOrder NextRowOrder(RowOrder current);
 // Sorts rows by a column of the email list: the dates by the instant they name (unparsable ones last in
 // either direction), the attachment column by its mark, text columns by the locale's collation; equal rows
 // and RowOrder::File keep file order (mailbox, then index).
-void SortEmailRows(std::vector<EmailRow>& rows, int column, RowOrder order);
+void SortEmailRows(std::vector<display::EmailRow>& rows, int column, RowOrder order);

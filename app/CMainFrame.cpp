@@ -564,13 +564,13 @@ void CMainFrame::OnLoadSnapshot()
     jobs::JobContext ctx = Context();
     m_pIndexRunner->Stop(false);
     ShowSearchResults(false);
-    ::OnLoadSnapshot(ctx);
+    persist::OnLoadSnapshot(ctx);
 }
 
 void CMainFrame::OnSaveSnapshot()
 {
     jobs::JobContext ctx = Context();
-    ::OnSaveSnapshot(ctx);
+    persist::OnSaveSnapshot(ctx);
 }
 
 void CMainFrame::OnHelp()

@@ -18,7 +18,7 @@ jobs::HTreeItem SnapshotFolder(CliSession& session, const QStringList& args, int
         return jobs::kNoTreeItem;
     }
     session.Frame().SetChosenFile(CliSession::AbsolutePath(args[1]));
-    if (OnLoadSnapshot(session.Context()) == SnapshotOutcome::FileFailed) {
+    if (persist::OnLoadSnapshot(session.Context()) == persist::SnapshotOutcome::FileFailed) {
         status = Fail(1, QStringLiteral("cannot open ") + args[1]);
         return jobs::kNoTreeItem;
     }

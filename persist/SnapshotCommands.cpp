@@ -7,6 +7,8 @@
 #include "scan/ScannedFiles.h"
 #include "jobs/StatusTime.h"
 
+namespace persist {
+
 namespace {
 
 constexpr int kLoadedFileImage = 0;
@@ -106,3 +108,5 @@ SnapshotOutcome OnLoadSnapshot(jobs::JobContext& ctx)
                : QStringLiteral("The snapshot file is damaged; the files stored before the damage were loaded."));
     return outcome;
 }
+
+} // namespace persist

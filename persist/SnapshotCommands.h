@@ -1,6 +1,8 @@
 #pragma once
 #include "jobs/JobContext.h"
 
+namespace persist {
+
 enum class SnapshotOutcome {
     NotRun,     // refused, nothing to save, or the chooser was cancelled
     Done,
@@ -13,3 +15,5 @@ SnapshotOutcome OnSaveSnapshot(jobs::JobContext& ctx);
 
 // Load Snapshot: replaces the current scan by the one in the file the user chooses and rebuilds the tree.
 SnapshotOutcome OnLoadSnapshot(jobs::JobContext& ctx);
+
+} // namespace persist

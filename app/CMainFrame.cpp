@@ -604,7 +604,7 @@ bool CMainFrame::OnShowMailPreview(int64_t row)
     return RunCommand([this, row](jobs::JobContext& ctx) -> jobs::PreparedJob {
         // A search hit previews from its own mailbox; a running job keeps the current one.
         if (const display::EmailRow* hit = m_pEmailList->GetRow(row); hit && m_bShowingResults && !IsBusy())
-            MakeResultMailboxCurrent(ctx, hit->nMailbox);
+            mailindex::MakeResultMailboxCurrent(ctx, hit->nMailbox);
         if (!display::OnShowMailPreview(ctx, row))
             return std::nullopt;
         return [](jobs::JobContext& job) { display::ShowMailPreviewThread(job); };

@@ -44,7 +44,7 @@ bool CMainFrame::OnSearch(const QString& query, bool checkedOnly)
         return false;
     }
     jobs::JobContext ctx = Context();
-    if (!OnSearchMailboxes(ctx, query, checkedOnly))
+    if (!mailindex::OnSearchMailboxes(ctx, query, checkedOnly))
         return false;
     ShowSearchResults(true);
     return true;

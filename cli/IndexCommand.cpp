@@ -51,7 +51,7 @@ bool UpdateIndexes(CliSession& session, const QStringList& paths, bool print)
         QElapsedTimer timer;
         timer.start();
         StderrProgress progress(entry.strPath);
-        const IndexUpdate update = UpdateMailboxIndex(entry, running, progress);
+        const mailindex::IndexUpdate update = mailindex::UpdateMailboxIndex(entry, running, progress);
         if (!update.ok)
             ok = Fail(1, QStringLiteral("cannot index ") + entry.strPath + QStringLiteral(": ") + update.error) == 0;
         if (print) {
@@ -87,10 +87,10 @@ int RunSearchCommand(CliSession& session, const QStringList& args)
         return Fail(2, QStringLiteral("search needs QUERY and at least one FILE"));
     const QStringList paths = AbsolutePaths(args.mid(1));
     const bool indexed = UpdateIndexes(session, paths, false);
-    const SearchOutcome outcome = SearchMailboxes(args[0], paths);
+    const mailindex::SearchOutcome outcome = mailindex::SearchMailboxes(args[0], paths);
     if (!outcome.error.isEmpty())
         return Fail(2, QStringLiteral("the query does not parse: ") + outcome.error);
-    for (const SearchHit& hit : outcome.hits) {
+    for (const mailindex::SearchHit& hit : outcome.hits) {
         const display::EmailRow& row = hit.row;
         PrintLine("{\"path\":" + JsonString(paths[hit.nMailbox]) + ",\"index\":" + QByteArray::number(row.nItemData)
             + ",\"subject\":" + JsonString(row.strSubject) + ",\"from\":" + JsonString(row.strFrom)

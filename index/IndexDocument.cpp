@@ -7,6 +7,8 @@
 #include <QList>
 #include <QTimeZone>
 
+namespace mailindex {
+
 namespace {
 
 constexpr char kRowMagic[] = "R1";
@@ -86,3 +88,5 @@ bool ParseRowData(const std::string& data, display::EmailRow& row)
     row.bHasAttachment = fields[5] == "1";
     return true;
 }
+
+} // namespace mailindex

@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 
+namespace mailindex {
+
 namespace {
 
 class ReportProgress : public IProgressNotify {
@@ -45,3 +47,5 @@ void IndexScannedFiles(const std::vector<const ScannedFileEntry*>& files, const 
     }
     report.IndexFinished();
 }
+
+} // namespace mailindex

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <xapian.h>
 
+namespace mailindex {
+
 IndexReader::IndexReader() = default;
 IndexReader::~IndexReader() = default;
 
@@ -100,3 +102,5 @@ bool IndexReader::Matches(const Xapian::Query& query, std::vector<display::Email
     }
     return true;
 }
+
+} // namespace mailindex

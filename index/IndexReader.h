@@ -10,6 +10,8 @@ class Database;
 class Query;
 } // namespace Xapian
 
+namespace mailindex {
+
 // The index of one mailbox, opened for reading. An index that is missing, damaged, foreign or built
 // for another mailbox does not open.
 class IndexReader {
@@ -36,3 +38,5 @@ private:
     qint64 m_count = 0;
     bool m_current = false;
 };
+
+} // namespace mailindex

@@ -12,6 +12,8 @@
 #include <new>
 #include <optional>
 
+namespace mailindex {
+
 namespace {
 
 // Emails between commits: bounds the memory Xapian holds before it writes.
@@ -191,3 +193,5 @@ IndexUpdate UpdateMailboxIndex(const ScannedFileEntry& entry, const std::atomic<
         return IndexUpdate{.error = QStringLiteral("not scanned")};
     return IndexWriter(entry, running, progress).Run();
 }
+
+} // namespace mailindex

@@ -10,6 +10,8 @@
 
 #include <list>
 
+namespace mailindex {
+
 namespace {
 
 QString FieldText(const CMimeBody& message, const char* name)
@@ -79,3 +81,5 @@ IndexedEmail ReadIndexedEmail(QByteArray bytes, int64_t index, bool bIsImm)
     }
     return email;
 }
+
+} // namespace mailindex

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace mailindex {
+
 // Everything the index keeps of one email.
 struct IndexedEmail {
     display::EmailRow row;                  // the list row, with the email's index as item data
@@ -19,3 +21,5 @@ struct IndexedEmail {
 
 // Reads an email's raw bytes (as its mailbox slice holds them) into what the index keeps.
 IndexedEmail ReadIndexedEmail(QByteArray bytes, int64_t index, bool bIsImm);
+
+} // namespace mailindex

@@ -4,6 +4,8 @@
 #include "index/MailQuery.h"
 #include "scan/ScannedFiles.h"
 
+namespace mailindex {
+
 SearchOutcome SearchMailboxes(const QString& query, const QStringList& paths)
 {
     SearchOutcome outcome;
@@ -29,3 +31,5 @@ SearchOutcome SearchMailboxes(const QString& query, const QStringList& paths)
     }
     return outcome;
 }
+
+} // namespace mailindex

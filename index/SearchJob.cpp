@@ -4,6 +4,8 @@
 #include "jobs/ProcessGuard.h"
 #include "scan/ScannedFiles.h"
 
+namespace mailindex {
+
 namespace {
 
 // Positions in the scanned-file list of the files to search.
@@ -69,3 +71,5 @@ void MakeResultMailboxCurrent(jobs::JobContext& ctx, int nMailbox)
     ctx.frame.m_bCurIsImm = entry.bIsImm;
     ctx.frame.m_bCurHasAttachments = entry.bHasAttachments;
 }
+
+} // namespace mailindex

@@ -35,7 +35,7 @@ public:
     {
         if (column == kDateColumn) {
             for (const display::EmailRow& row : rows)
-                m_dates.push_back(ParseMailDate(row.strDate));
+                m_dates.push_back(mailindex::ParseMailDate(row.strDate));
         } else if (column != kAttachmentColumn) {
             QCollator collator;
             collator.setCaseSensitivity(Qt::CaseInsensitive);

@@ -53,7 +53,7 @@ std::vector<display::EmailAttachment> CAttachmentCommands::PreviewedAttachments(
     const MboxFileScanner* scanner = m_frame.m_pCurScanner.load();
     for (const ScannedFileEntry& entry : m_frame.m_vecScannedFiles) {
         QByteArray bytes;
-        if (index >= 0 && scanner && entry.pScanner.get() == scanner && ReadExportEmail(entry, index, bytes))
+        if (index >= 0 && scanner && entry.pScanner.get() == scanner && exports::ReadExportEmail(entry, index, bytes))
             return display::AttachmentsOf(std::move(bytes));
     }
     return {};
@@ -81,7 +81,7 @@ void CAttachmentCommands::Open(int row)
     }
     // QTemporaryDir makes the folder with mode 0700; the copy is read-only and never executable.
     auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kavren-orlanda-XXXXXX"));
-    const QString path = folder->isValid() ? WriteAttachmentFile(folder->path(), *attachment) : QString();
+    const QString path = folder->isValid() ? exports::WriteAttachmentFile(folder->path(), *attachment) : QString();
     if (path.isEmpty()) {
         m_prompts.MessageBox(QStringLiteral("The attachment could not be copied to open it."));
         return;
@@ -119,7 +119,7 @@ void CAttachmentCommands::SaveAll()
         return;
     int saved = 0;
     for (const display::EmailAttachment& attachment : attachments)
-        saved += WriteAttachmentFile(folder, attachment).isEmpty() ? 0 : 1;
+        saved += exports::WriteAttachmentFile(folder, attachment).isEmpty() ? 0 : 1;
     m_prompts.MessageBox(QStringLiteral("%1 of %2 attachments have been saved to %3.")
                              .arg(saved)
                              .arg(attachments.size())

@@ -540,7 +540,7 @@ void CMainFrame::OnStop()
     scan::OnStopCommand(ctx);
 }
 
-std::optional<ExportOptions> CMainFrame::ChooseExportOptions()
+std::optional<exports::ExportOptions> CMainFrame::ChooseExportOptions()
 {
     return CSaveOutputDlg::Ask(*m_pPrompts, this);
 }
@@ -548,12 +548,12 @@ std::optional<ExportOptions> CMainFrame::ChooseExportOptions()
 void CMainFrame::OnSave()
 {
     RunCommand([this](jobs::JobContext& ctx) -> jobs::PreparedJob {
-        const std::optional<ExportRequest> request = OnSaveOutput(ctx, [this] { return ChooseExportOptions(); });
+        const std::optional<exports::ExportRequest> request = exports::OnSaveOutput(ctx, [this] { return ChooseExportOptions(); });
         if (!request)
             return std::nullopt;
         // The export's progress takes the caption; afterwards it names the listed mailbox again.
         return [this, request = *request, caption = m_pCaptionBar->Text()](jobs::JobContext& job) {
-            SaveOutputThread(job, request, m_pPdfPrinter);
+            exports::SaveOutputThread(job, request, m_pPdfPrinter);
             SetCaptionText(caption);
         };
     });

@@ -136,7 +136,7 @@ private:
     void OnHelp();
     void OnAbout();
     std::optional<ScanChoice> ChooseFilesForScan();
-    std::optional<ExportOptions> ChooseExportOptions();
+    std::optional<exports::ExportOptions> ChooseExportOptions();
 
     CTeldoraNimbrelProjApp& m_app;
     IUserPrompts* m_pPrompts;

@@ -11,7 +11,7 @@
 // it links pdf/WebPdfExport.cpp, any other build pdf/NoPdfExport.cpp.
 
 // Runs an export job to the end and returns the number of emails it wrote.
-using ExportRunner = std::function<int64_t(jobs::JobContext& ctx, const ExportRequest& request)>;
+using ExportRunner = std::function<int64_t(jobs::JobContext& ctx, const exports::ExportRequest& request)>;
 
 // The application object for argv: what a PDF export needs to print, else a QCoreApplication.
 std::unique_ptr<QCoreApplication> CreateCliApplication(int& argc, char** argv);

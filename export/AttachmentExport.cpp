@@ -11,6 +11,8 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 
+namespace exports {
+
 namespace {
 
 constexpr qsizetype kFolderNameLength = 64;
@@ -99,3 +101,5 @@ int64_t SaveAttachmentsThread(jobs::JobContext& ctx, const ExportRequest& reques
 {
     return CAttachmentRun(ctx, request).Run();
 }
+
+} // namespace exports

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+namespace exports {
+
 namespace {
 
 constexpr qsizetype kNameLength = 120;
@@ -29,3 +31,5 @@ QString WriteAttachmentFile(const QString& folder, const display::EmailAttachmen
     file.close();
     return file.fileName();
 }
+
+} // namespace exports

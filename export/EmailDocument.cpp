@@ -5,6 +5,8 @@
 #include "export/PdfPrinter.h"
 #include "export/RtfDocument.h"
 
+namespace exports {
+
 bool RenderEmail(ExportFormat format, const ExportedEmail& email, IPdfPrinter* pdf, QByteArray& content)
 {
     switch (format) {
@@ -29,3 +31,5 @@ bool RenderEmail(ExportFormat format, const ExportedEmail& email, IPdfPrinter* p
     }
     return false;
 }
+
+} // namespace exports

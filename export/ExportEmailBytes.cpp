@@ -2,6 +2,8 @@
 
 #include "display/EmailSlice.h"
 
+namespace exports {
+
 namespace {
 
 constexpr QByteArrayView kFromLine("From ");
@@ -59,3 +61,5 @@ bool ReadExportEmail(const ScannedFileEntry& entry, int64_t index, QByteArray& b
     bytes.remove(0, skipped);
     return true;
 }
+
+} // namespace exports

@@ -4,6 +4,8 @@
 #include "display/ImmMarkers.h"
 #include "export/ExportEmailBytes.h"
 
+namespace exports {
+
 bool LoadExportedEmail(const ScannedFileEntry& entry, int64_t index, ExportedEmail& email)
 {
     email = ExportedEmail();
@@ -25,3 +27,5 @@ bool LoadExportedEmail(const ScannedFileEntry& entry, int64_t index, ExportedEma
     }
     return true;
 }
+
+} // namespace exports

@@ -1,5 +1,7 @@
 #include "export/FinishExport.h"
 
+namespace exports {
+
 void FinishExport(jobs::JobContext& ctx, const QString& done)
 {
     if (!ctx.app.g_bProcessRunning.IsRunning())
@@ -9,3 +11,5 @@ void FinishExport(jobs::JobContext& ctx, const QString& done)
     ctx.app.g_bProcessRunning.Release();
     ctx.ui.MessageBox(done);
 }
+
+} // namespace exports

@@ -2,6 +2,7 @@
 
 #include "display/PreviewRenderer.h"
 
+namespace exports {
 
 namespace {
 
@@ -58,3 +59,5 @@ QByteArray HtmlPage(const ExportedEmail& email)
         + QStringLiteral("\n</body></html>\n");
     return page.toUtf8();
 }
+
+} // namespace exports

@@ -4,6 +4,8 @@
 #include "outlook/MsgWriter.h"
 #include "outlook/OutlookMessageBuilder.h"
 
+namespace exports {
+
 bool WriteMsgDocument(const ExportedEmail& email, const QDateTime& mailboxTime, QFile& file)
 {
     const std::int64_t fallback = outlook::FileTimeFromMboxLine(email.fromLine.trimmed())
@@ -12,3 +14,5 @@ bool WriteMsgDocument(const ExportedEmail& email, const QDateTime& mailboxTime, 
         std::string_view(email.bytes.constData(), static_cast<std::size_t>(email.bytes.size())), fallback);
     return outlook::WriteMsgFile(message, file.handle());
 }
+
+} // namespace exports

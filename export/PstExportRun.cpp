@@ -17,6 +17,8 @@
 #include <set>
 #include <unistd.h>
 
+namespace exports {
+
 namespace {
 
 constexpr qsizetype kFileNameLength = 64;
@@ -196,3 +198,5 @@ private:
 } // namespace
 
 int64_t SavePstOutput(jobs::JobContext& ctx, const ExportRequest& request) { return CPstRun(ctx, request).Run(); }
+
+} // namespace exports

@@ -1,5 +1,7 @@
 #include "export/RtfDocument.h"
 
+namespace exports {
+
 namespace {
 
 QByteArray HeaderLine(const char* label, const QString& value)
@@ -43,3 +45,5 @@ QByteArray RtfDocument(const EmailSummary& summary, const QStringList& attachmen
     rtf += "\\par\n" + RtfEscape(body) + "\\par\n}\n";
     return rtf;
 }
+
+} // namespace exports

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+namespace exports {
+
 namespace {
 
 // Each UTF-16 unit takes at most 3 bytes of UTF-8, so index, date, subject, a " (n)" suffix and the
@@ -57,3 +59,5 @@ QString ExportBaseName(int64_t index, const QString& date, const QString& subjec
     }
     return name;
 }
+
+} // namespace exports

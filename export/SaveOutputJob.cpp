@@ -17,6 +17,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+namespace exports {
+
 namespace {
 
 const QString kNoFileText = QStringLiteral("Please select file to recover data.");
@@ -180,3 +182,5 @@ void ReportExportEnd(jobs::JobContext& ctx, int64_t written, const QString& fold
 {
     FinishExport(ctx, QStringLiteral("%1 emails have been saved to %2.").arg(written).arg(folder));
 }
+
+} // namespace exports

@@ -7,6 +7,9 @@
 
 class IPdfPrinter;
 
+namespace exports {
+
+
 // Asks the person for the export's options (the "Save output" dialog); nullopt when cancelled.
 using AskExportOptions = std::function<std::optional<ExportOptions>()>;
 
@@ -23,3 +26,5 @@ int64_t SaveOutputThread(jobs::JobContext& ctx, const ExportRequest& request, IP
 
 // The closing status lines and box of an export run, and the running flag cleared.
 void ReportExportEnd(jobs::JobContext& ctx, int64_t written, const QString& folder);
+
+} // namespace exports

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace exports {
+
 namespace {
 
 constexpr int kMaxTries = 10000;
@@ -45,3 +47,5 @@ QString CreateUniqueFolder(const QString& parent, const QString& name)
     }
     return QString();
 }
+
+} // namespace exports

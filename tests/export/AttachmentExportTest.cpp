@@ -53,7 +53,7 @@ TEST(SaveAttachments, FolderPerMailboxWithATableAndEveryNameKeptInside)
     fixture.AddMailbox(QStringLiteral("a/inbox.mbox"), Mbox({kPlain, kAttachments}, "\n"));
     fixture.AddMailbox(QStringLiteral("b/inbox.mbox"), Mbox({kAttachments}, "\r\n"));
 
-    EXPECT_EQ(fixture.Save(ExportFormat::Attachments), 12);
+    EXPECT_EQ(fixture.Save(exports::ExportFormat::Attachments), 12);
     EXPECT_FALSE(fixture.app.g_bProcessRunning.IsRunning());
     EXPECT_EQ(fixture.Files(), QStringList({"inbox.mbox", "inbox.mbox (2)"}));
     QStringList expectedFiles = {"_.._.._evil.pdf", "_____", "attachments.csv", "attachments (2).csv", "dot.png",

@@ -322,7 +322,7 @@ void CMainFrame::TreeSetCheck(jobs::HTreeItem item, bool checked)
 
 void CMainFrame::TreeExpand(jobs::HTreeItem item)
 {
-    OnUiThread([&] { m_pMailboxTree->Expand(item, kExpand); });
+    OnUiThread([&] { m_pMailboxTree->Expand(item, ui::kExpand); });
 }
 
 void CMainFrame::TreeDeleteAllItems()

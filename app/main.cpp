@@ -10,7 +10,7 @@ int main(int argc, char** argv)
     // The web engine's sandbox refuses to start for root.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    RegisterPreviewScheme();
+    ui::RegisterPreviewScheme();
     QApplication qtApp(argc, argv);
     CQtUserPrompts prompts;
     CTeldoraNimbrelProjApp theApp(prompts);

@@ -74,7 +74,7 @@ Result Run(int rows)
 
 int main(int argc, char** argv)
 {
-    RegisterPreviewScheme();
+    ui::RegisterPreviewScheme();
     QApplication app(argc, argv);
     const int large = argc > 1 ? std::max(kBatch, atoi(argv[1])) : 1000000;
     const int small = 10000;

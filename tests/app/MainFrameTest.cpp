@@ -270,7 +270,7 @@ void MainFrameTest::everyStyleKeepsTextAndCheckBoxOutlinesReadable()
         Frame().OnApplicationLook(id);
         const QPalette palette = QApplication::palette();
         for (const auto& [text, background] : pairs) {
-            const double ratio = ContrastRatio(palette.color(text), palette.color(background));
+            const double ratio = ui::ContrastRatio(palette.color(text), palette.color(background));
             QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: roles %2/%3 %4").arg(name).arg(text).arg(background).arg(ratio)));
         }
         QImage box(20, 20, QImage::Format_RGB32);
@@ -285,7 +285,7 @@ void MainFrameTest::everyStyleKeepsTextAndCheckBoxOutlinesReadable()
         double outline = 1;
         for (int y = 0; y < box.height(); ++y) {
             for (int x = 0; x < box.width(); ++x)
-                outline = std::max(outline, ContrastRatio(box.pixelColor(x, y), palette.color(QPalette::Base)));
+                outline = std::max(outline, ui::ContrastRatio(box.pixelColor(x, y), palette.color(QPalette::Base)));
         }
         QVERIFY2(outline >= 4.5, qPrintable(QStringLiteral("%1: check box outline %2").arg(name).arg(outline)));
     }
@@ -336,7 +336,7 @@ void MainFrameTest::secondInstanceIsRefusedWithoutWindow()
 
 int main(int argc, char** argv)
 {
-    RegisterPreviewScheme();
+    ui::RegisterPreviewScheme();
     QApplication app(argc, argv);
     MainFrameTest test;
     return QTest::qExec(&test, argc, argv);

@@ -40,7 +40,7 @@ bool Shoot(const QDir& out, const char* name, int afterMs)
 
 int main(int argc, char** argv)
 {
-    RegisterPreviewScheme();
+    ui::RegisterPreviewScheme();
     QApplication qtApp(argc, argv);
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: %s <output folder> [style id]\n", argv[0]);

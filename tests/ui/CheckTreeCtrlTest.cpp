@@ -105,10 +105,10 @@ private slots:
         QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(label.right() + 20, label.center().y()));
         unsigned flags = 0;
         QCOMPARE(t.tree->HitTest(QPoint(label.right() + 20, label.center().y()), &flags), t.file);
-        QCOMPARE(flags, unsigned{kHitOnRight});
+        QCOMPARE(flags, unsigned{ui::kHitOnRight});
         const QPoint button(t.tree->CheckBoxRect(t.file).left() - t.tree->indentation() / 2, label.center().y());
         QCOMPARE(t.tree->HitTest(button, &flags), t.file);
-        QCOMPARE(flags, unsigned{kHitOnButton});
+        QCOMPARE(flags, unsigned{ui::kHitOnButton});
         QTest::mouseClick(vp, Qt::LeftButton, {}, button);
         QCOMPARE(folder.count(), 1);
 

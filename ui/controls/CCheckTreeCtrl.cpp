@@ -176,10 +176,10 @@ bool CCheckTreeCtrl::Expand(jobs::HTreeItem item, int code)
     const QModelIndex index = m_model->IndexOf(item);
     if (!m_model->hasChildren(index))
         return false;
-    const bool collapse = code == kCollapse || (code & kCollapseReset) != 0;
-    const bool expand = collapse ? false : code == kToggle ? !isExpanded(index) : code == kExpand;
+    const bool collapse = code == ui::kCollapse || (code & ui::kCollapseReset) != 0;
+    const bool expand = collapse ? false : code == ui::kToggle ? !isExpanded(index) : code == ui::kExpand;
     if (const CHECKTREEDATA* rec = Record(item)) {
-        const int wanted = collapse ? 0 : code == kToggle ? !rec->bExpanded : 1;
+        const int wanted = collapse ? 0 : code == ui::kToggle ? !rec->bExpanded : 1;
         SetExpandedState(item, wanted);
     }
     setExpanded(index, expand);
@@ -201,7 +201,7 @@ void CCheckTreeCtrl::CollapseAll(jobs::HTreeItem item)
 {
     if (!m_model->hasChildren(m_model->IndexOf(item)))
         return;
-    Expand(item, kCollapse);
+    Expand(item, ui::kCollapse);
     for (jobs::HTreeItem child : GetChildItems(item))
         CollapseAll(child);
 }
@@ -290,20 +290,20 @@ jobs::HTreeItem CCheckTreeCtrl::HitTest(const QPoint& pos, unsigned* flags) cons
     const QModelIndex index = indexAt(QPoint(header()->sectionViewportPosition(0), pos.y()));
     const jobs::HTreeItem item = jobs::MailboxTreeModel::HandleOf(index);
     if (item == jobs::kNoTreeItem || pos.x() < 0 || pos.x() >= viewport()->width()) {
-        *flags = kHitNowhere;
+        *flags = ui::kHitNowhere;
         return jobs::kNoTreeItem;
     }
     const QRect cell = visualRect(index);
     const QRect label = LabelRect(item);
     if (pos.x() < cell.left()) {
         const bool onButton = pos.x() >= cell.left() - indentation() && m_model->hasChildren(index);
-        *flags = onButton ? kHitOnButton : kHitOnIndent;
+        *flags = onButton ? ui::kHitOnButton : ui::kHitOnIndent;
     } else if (m_bCheckBoxes && pos.x() < cell.left() + m_nCheckBoxSize) {
-        *flags = kHitOnStateIcon;
+        *flags = ui::kHitOnStateIcon;
     } else if (pos.x() < label.left()) {
-        *flags = kHitOnIcon;
+        *flags = ui::kHitOnIcon;
     } else {
-        *flags = pos.x() <= label.right() ? kHitOnLabel : kHitOnRight;
+        *flags = pos.x() <= label.right() ? ui::kHitOnLabel : ui::kHitOnRight;
     }
     return item;
 }
@@ -313,7 +313,7 @@ QString CCheckTreeCtrl::TooltipTextAt(const QPoint& pos) const
     unsigned flags = 0;
     const jobs::HTreeItem item = HitTest(pos, &flags);
     const CHECKTREEDATA* rec = Record(item);
-    if (!rec || !(flags & (kHitOnIcon | kHitOnLabel | kHitOnStateIcon)))
+    if (!rec || !(flags & (ui::kHitOnIcon | ui::kHitOnLabel | ui::kHitOnStateIcon)))
         return {};
     if (rec->nTextRight <= viewport()->width() - kTipEdge)
         return {};
@@ -401,10 +401,10 @@ void CCheckTreeCtrl::mousePressEvent(QMouseEvent* event)
     QTreeView::mousePressEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
-    if (flags == kHitOnStateIcon)
+    if (flags == ui::kHitOnStateIcon)
         ClickCheckBox(item);
     SelectItemNotify(item);
-    if (item != jobs::kNoTreeItem && flags == kHitOnLabel)
+    if (item != jobs::kNoTreeItem && flags == ui::kHitOnLabel)
         emit showFolderMails(item);
 }
 
@@ -413,7 +413,7 @@ void CCheckTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event)
     unsigned flags = 0;
     const jobs::HTreeItem item = HitTest(event->position().toPoint(), &flags);
     CHECKTREEDATA* rec = Record(item);
-    if (rec && m_model->hasChildren(m_model->IndexOf(item)) && (flags & (kHitOnIcon | kHitOnLabel | kHitOnButton | kHitOnStateIcon))) {
+    if (rec && m_model->hasChildren(m_model->IndexOf(item)) && (flags & (ui::kHitOnIcon | ui::kHitOnLabel | ui::kHitOnButton | ui::kHitOnStateIcon))) {
         rec->bExpandedOnce = 1;
         rec->bExpanded = !rec->bExpanded;
         emit itemExpanded(item, rec->bExpanded);
@@ -435,7 +435,7 @@ void CCheckTreeCtrl::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Left: {
         const int wanted = event->key() == Qt::Key_Right ? 1 : 0;
         if (rec && rec->nDescendants > 0 && rec->bExpanded != wanted) {
-            Expand(item, wanted ? kExpand : kCollapse);
+            Expand(item, wanted ? ui::kExpand : ui::kCollapse);
             return;
         }
         break;
@@ -459,7 +459,7 @@ void CCheckTreeCtrl::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Plus:
     case Qt::Key_Minus:
         if (keypad && item != jobs::kNoTreeItem) {
-            Expand(item, event->key() == Qt::Key_Plus ? kExpand : kCollapse);
+            Expand(item, event->key() == Qt::Key_Plus ? ui::kExpand : ui::kCollapse);
             return;
         }
         break;

@@ -5,6 +5,8 @@
 #include <QTreeView>
 #include <vector>
 
+namespace ui {
+
 // What an expand operation does; kCollapseReset may be or-ed into a code.
 enum ExpandCode : int { kCollapse = 1, kExpand = 2, kToggle = 3, kCollapseReset = 0x8000 };
 
@@ -18,6 +20,8 @@ enum TreeHitFlags : unsigned {
     kHitOnRight = 0x20,
     kHitOnStateIcon = 0x40,
 };
+
+} // namespace ui
 
 // Tree view over a MailboxTreeModel, with three-state check boxes of its own drawing; the model spreads
 // check changes to descendants and ancestors. Items are addressed by handles; every operation runs on

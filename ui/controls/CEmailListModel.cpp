@@ -68,10 +68,10 @@ QString CEmailListModel::CellText(int64_t row, int column) const
     }
 }
 
-void CEmailListModel::SortRows(int column, RowOrder order)
+void CEmailListModel::SortRows(int column, ui::RowOrder order)
 {
     emit layoutAboutToBeChanged();
-    SortEmailRows(m_rows, column, order);
+    ui::SortEmailRows(m_rows, column, order);
     emit layoutChanged();
 }
 

@@ -21,7 +21,7 @@ public:
     void AppendRows(const std::vector<display::EmailRow>& rows);
     const display::EmailRow* Row(int64_t row) const;
     // Puts the rows in order by column; RowOrder::File gives back file order.
-    void SortRows(int column, RowOrder order);
+    void SortRows(int column, ui::RowOrder order);
     QString CellText(int64_t row, int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -60,13 +60,13 @@ void CTeldoraToolsTopListCtrl::SetMailboxColumnShown(bool shown)
 
 void CTeldoraToolsTopListCtrl::OnHeaderClicked(int column)
 {
-    m_order = column == m_sortColumn ? NextRowOrder(m_order) : RowOrder::Ascending;
+    m_order = column == m_sortColumn ? ui::NextRowOrder(m_order) : ui::RowOrder::Ascending;
     m_sortColumn = column;
     clearSelection();
     m_model->SortRows(column, m_order);
     QHeaderView* columns = horizontalHeader();
-    columns->setSortIndicatorShown(m_order != RowOrder::File);
-    columns->setSortIndicator(column, m_order == RowOrder::Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    columns->setSortIndicatorShown(m_order != ui::RowOrder::File);
+    columns->setSortIndicator(column, m_order == ui::RowOrder::Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void CTeldoraToolsTopListCtrl::SetImageLists(const CImageList& rowImages, const CImageList& headerImages)
@@ -94,7 +94,7 @@ void CTeldoraToolsTopListCtrl::changeEvent(QEvent* event)
 void CTeldoraToolsTopListCtrl::DeleteAllItems()
 {
     m_model->DeleteAllItems();
-    m_order = RowOrder::File;
+    m_order = ui::RowOrder::File;
     horizontalHeader()->setSortIndicatorShown(false);
 }
 

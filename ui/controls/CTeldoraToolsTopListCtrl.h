@@ -47,5 +47,5 @@ private:
     CImageList m_rowImages;
     CImageList m_headerImages;
     int m_sortColumn = -1;
-    RowOrder m_order = RowOrder::File;
+    ui::RowOrder m_order = ui::RowOrder::File;
 };

@@ -7,6 +7,8 @@
 #include <numeric>
 #include <optional>
 
+namespace ui {
+
 namespace {
 
 constexpr int kAttachmentColumn = 1;
@@ -99,3 +101,5 @@ void SortEmailRows(std::vector<display::EmailRow>& rows, int column, RowOrder or
         sorted.push_back(std::move(rows[p]));
     rows = std::move(sorted);
 }
+
+} // namespace ui

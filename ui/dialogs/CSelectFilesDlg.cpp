@@ -313,7 +313,7 @@ void CSelectFilesDlg::StartWorker(Mode mode, std::function<void(CPathBatcher&)> 
 
 // Batches are shown strictly in order: a message box opened for one batch lets later batches arrive,
 // and they wait in the inbox until it is closed.
-void CSelectFilesDlg::OnBatch(FoundBatch batch)
+void CSelectFilesDlg::OnBatch(ui::FoundBatch batch)
 {
     m_feed.Taken();
     m_inbox.push_back(std::move(batch));
@@ -321,7 +321,7 @@ void CSelectFilesDlg::OnBatch(FoundBatch batch)
         return;
     m_bDraining = true;
     while (!m_inbox.empty()) {
-        const FoundBatch next = std::move(m_inbox.front());
+        const ui::FoundBatch next = std::move(m_inbox.front());
         m_inbox.pop_front();
         ShowBatch(next.paths);
         if (next.bLast)
@@ -330,10 +330,10 @@ void CSelectFilesDlg::OnBatch(FoundBatch batch)
     m_bDraining = false;
 }
 
-void CSelectFilesDlg::ShowBatch(const std::vector<FoundPath>& paths)
+void CSelectFilesDlg::ShowBatch(const std::vector<ui::FoundPath>& paths)
 {
     QStringList present;
-    for (const FoundPath& found : paths) {
+    for (const ui::FoundPath& found : paths) {
         ++m_nHandled;
         if (found.bExists) {
             present.append(found.strPath);

@@ -95,7 +95,7 @@ void CWebPdfPrinter::Print(const QString& pageFile, std::function<void(QByteArra
     auto* page = new QWebEnginePage(m_pProfile, this);
     connect(page, &QWebEnginePage::loadFinished, page, [page, done](bool ok) {
         if (!ok) {
-            qCWarning(lcUi) << "PDF page did not load";
+            qCWarning(ui::lcUi) << "PDF page did not load";
             done(QByteArray());
             page->deleteLater();
             return;

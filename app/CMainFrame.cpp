@@ -462,19 +462,19 @@ bool CMainFrame::RunCommand(const std::function<jobs::PreparedJob(jobs::JobConte
 void CMainFrame::UpdateCommandUi()
 {
     m_pIndexRunner->Poll(m_members.m_vecScannedFiles, IsBusy());
-    m_pRibbon->Button(kCmdStop)->setEnabled(IsBusy() || m_pIndexRunner->IsRunning());
+    m_pRibbon->Button(app::kCmdStop)->setEnabled(IsBusy() || m_pIndexRunner->IsRunning());
 }
 
 void CMainFrame::OnCommand(int commandId)
 {
     switch (commandId) {
-    case kCmdOpen: OnOpen(); break;
-    case kCmdStop: OnStop(); break;
-    case kCmdSave: OnSave(); break;
-    case kCmdLoadSnapshot: OnLoadSnapshot(); break;
-    case kCmdSaveSnapshot: OnSaveSnapshot(); break;
-    case kCmdHelp: OnHelp(); break;
-    case kCmdAbout: OnAbout(); break;
+    case app::kCmdOpen: OnOpen(); break;
+    case app::kCmdStop: OnStop(); break;
+    case app::kCmdSave: OnSave(); break;
+    case app::kCmdLoadSnapshot: OnLoadSnapshot(); break;
+    case app::kCmdSaveSnapshot: OnSaveSnapshot(); break;
+    case app::kCmdHelp: OnHelp(); break;
+    case app::kCmdAbout: OnAbout(); break;
     default:
         if (commandId >= platform::kFirstApplicationLook && commandId <= platform::kLastApplicationLook)
             OnApplicationLook(commandId);
@@ -487,7 +487,7 @@ void CMainFrame::OnApplicationLook(int styleId)
 {
     SetWaitCursor(true);
     m_app.m_nVisualStyle = styleId;
-    ApplyVisualStyle(styleId);
+    app::ApplyVisualStyle(styleId);
     if (m_pRibbon)
         m_pRibbon->SetCurrentStyle(styleId);
     update();
@@ -504,15 +504,15 @@ void CMainFrame::ScanAtStart(const QStringList& paths)
 }
 
 // The Select File dialog, filling a choice of its own so that a cancelled dialog changes nothing.
-std::optional<ScanChoice> CMainFrame::ChooseFilesForScan()
+std::optional<app::ScanChoice> CMainFrame::ChooseFilesForScan()
 {
     if (!m_vecStartPaths.isEmpty())
-        return ScanChoice{std::exchange(m_vecStartPaths, {}), QString()};
+        return app::ScanChoice{std::exchange(m_vecStartPaths, {}), QString()};
     CAppMembers chosen;
     CSelectFilesDlg dlg(chosen, *m_pPrompts, this);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
-    return ScanChoice{chosen.m_vecMboxFiles, chosen.m_strTempPath};
+    return app::ScanChoice{chosen.m_vecMboxFiles, chosen.m_strTempPath};
 }
 
 void CMainFrame::OnOpen()
@@ -520,7 +520,7 @@ void CMainFrame::OnOpen()
     RunCommand([this](jobs::JobContext& ctx) -> jobs::PreparedJob {
         if (!scan::BeginOpenCommand(ctx))
             return std::nullopt;
-        const std::optional<ScanChoice> choice = ChooseFilesForScan();
+        const std::optional<app::ScanChoice> choice = ChooseFilesForScan();
         if (!choice) {
             scan::CancelOpenCommand(ctx);
             return std::nullopt;
@@ -577,7 +577,7 @@ void CMainFrame::OnHelp()
 {
     if (RefuseWhileBusy())
         return;
-    if (const QString page = HowItWorksPageUrl(); !page.isEmpty())
+    if (const QString page = app::HowItWorksPageUrl(); !page.isEmpty())
         platform::OpenAddress(*m_pPrompts, page);
 }
 
@@ -628,7 +628,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 void CMainFrame::CloseSequence()
 {
-    if (const QString page = HowItWorksPageUrl(); !page.isEmpty())
+    if (const QString page = app::HowItWorksPageUrl(); !page.isEmpty())
         platform::OpenAddress(*m_pPrompts, page);
     m_pIndexRunner->Stop(true);
     m_pLayout->Save(); // the process ends without the frame's own close handling

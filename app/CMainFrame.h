@@ -27,11 +27,15 @@ class CTeldoraStaticViewer;
 class CTeldoraToolsTopListCtrl;
 class IUserPrompts;
 
+namespace app {
+
 // The mailbox paths of a scan and the base folder for its temporary files ("" for the system's).
 struct ScanChoice {
     QStringList paths;
     QString tempBase;
 };
+
+} // namespace app
 
 // The main window: ribbon, caption bar, mailbox tree pane, email list, output pane and status bar. It carries
 // every IMainFrame call to the UI thread and waits for it, so the jobs' changes arrive in their order.
@@ -135,7 +139,7 @@ private:
     void OnSaveSnapshot();
     void OnHelp();
     void OnAbout();
-    std::optional<ScanChoice> ChooseFilesForScan();
+    std::optional<app::ScanChoice> ChooseFilesForScan();
     std::optional<exports::ExportOptions> ChooseExportOptions();
 
     CTeldoraNimbrelProjApp& m_app;

@@ -10,12 +10,16 @@
 class CMainFrame;
 class IUserPrompts;
 
+namespace app {
+
 // How the start-up ended.
 enum class StartResult {
     Started,         // the window is shown
     AnotherInstance, // refused, with a box: the program should end quietly
     NoWindow,        // the main window could not be built: the program should end with an error
 };
+
+} // namespace app
 
 // The application object: the members the jobs share, this run's log, and the start-up up to the visible window.
 class CTeldoraNimbrelProjApp {
@@ -28,7 +32,7 @@ public:
 
     // Refuses a second instance, builds and shows the main window and scans mailboxPaths as if chosen with
     // Open. Unless Started, no window is left and the program should end at once.
-    StartResult InitInstance(const QStringList& mailboxPaths = {});
+    app::StartResult InitInstance(const QStringList& mailboxPaths = {});
 
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
 

@@ -10,6 +10,8 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+namespace app {
+
 namespace {
 
 struct StyleColours {
@@ -154,3 +156,5 @@ bool DesktopPrefersDark()
         return true;
     return DesktopPalette().color(QPalette::Window).lightness() < 128;
 }
+
+} // namespace app

@@ -15,9 +15,9 @@ int main(int argc, char** argv)
     CQtUserPrompts prompts;
     CTeldoraNimbrelProjApp theApp(prompts);
     switch (theApp.InitInstance(QApplication::arguments().mid(1))) {
-    case StartResult::Started: return QApplication::exec();
-    case StartResult::AnotherInstance: return 0;
-    case StartResult::NoWindow: return 1;
+    case app::StartResult::Started: return QApplication::exec();
+    case app::StartResult::AnotherInstance: return 0;
+    case app::StartResult::NoWindow: return 1;
     }
     return 1;
 }

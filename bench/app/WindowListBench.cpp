@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     }
     CScriptedPrompts prompts;
     CTeldoraNimbrelProjApp app(prompts);
-    if (app.InitInstance({QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()}) != StartResult::Started)
+    if (app.InitInstance({QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()}) != app::StartResult::Started)
         return 1;
     app.MainFrame()->SetExitProcess([](int) {});
     WaitIdle(app);

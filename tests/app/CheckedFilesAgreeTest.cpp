@@ -78,7 +78,7 @@ private slots:
 
         CScriptedPrompts prompts;
         CTeldoraNimbrelProjApp app(prompts);
-        QVERIFY(app.InitInstance() == StartResult::Started);
+        QVERIFY(app.InitInstance() == app::StartResult::Started);
         CMainFrame& window = *app.MainFrame();
         CCheckTreeCtrl* control = window.findChild<CCheckTreeCtrl*>();
         QVERIFY(control);

@@ -81,7 +81,7 @@ void MainFrameTest::init()
 {
     m_prompts = std::make_unique<CScriptedPrompts>();
     m_app = std::make_unique<CTeldoraNimbrelProjApp>(*m_prompts);
-    QVERIFY(m_app->InitInstance() == StartResult::Started);
+    QVERIFY(m_app->InitInstance() == app::StartResult::Started);
     m_nExitStatus = -1;
     Frame().SetExitProcess([this](int status) { m_nExitStatus = status; });
 }
@@ -176,9 +176,9 @@ void MainFrameTest::workerCallsArriveInOrder()
 
 void MainFrameTest::stopIsEnabledOnlyWhileBusy()
 {
-    QToolButton* stop = Frame().Ribbon()->Button(kCmdStop);
+    QToolButton* stop = Frame().Ribbon()->Button(app::kCmdStop);
     QVERIFY(!stop->isEnabled());
-    QVERIFY(Frame().Ribbon()->Button(kCmdOpen)->isEnabled());
+    QVERIFY(Frame().Ribbon()->Button(app::kCmdOpen)->isEnabled());
     QVERIFY(m_app->m_members.g_bProcessRunning.TryAcquire());
     QTRY_VERIFY(stop->isEnabled());
     m_app->m_members.g_bProcessRunning.Release();
@@ -189,7 +189,7 @@ void MainFrameTest::busyRefusesEveryJobAndTheClose()
 {
     QVERIFY(m_app->m_members.g_bProcessRunning.TryAcquire());
     const QString caption = Frame().CaptionBar()->Text();
-    const int commands[] = {kCmdOpen, kCmdSave, kCmdLoadSnapshot, kCmdSaveSnapshot, kCmdHelp, kCmdAbout};
+    const int commands[] = {app::kCmdOpen, app::kCmdSave, app::kCmdLoadSnapshot, app::kCmdSaveSnapshot, app::kCmdHelp, app::kCmdAbout};
     for (int command : commands)
         Frame().OnCommand(command);
     QVERIFY(!Frame().OnShowFolderMails(1));
@@ -207,7 +207,7 @@ void MainFrameTest::busyRefusesEveryJobAndTheClose()
 
 void MainFrameTest::helpOpensTheShippedPage()
 {
-    Frame().OnCommand(kCmdHelp);
+    Frame().OnCommand(app::kCmdHelp);
     QCOMPARE(m_prompts->OpenedUrls().size(), 1);
     QFile page(QUrl(m_prompts->OpenedUrls().first()).toLocalFile());
     QVERIFY(page.open(QIODevice::ReadOnly));
@@ -219,8 +219,8 @@ void MainFrameTest::visualStyleIsAppliedAndStored()
     Frame().OnApplicationLook(216);
     QCOMPARE(m_app->m_nVisualStyle, 216);
     QCOMPARE(platform::ReadApplicationLook(), 216);
-    QCOMPARE(QApplication::palette().color(QPalette::Window), VisualStylePalette(216).color(QPalette::Window));
-    QVERIFY(VisualStylePalette(216).color(QPalette::Window) != VisualStylePalette(215).color(QPalette::Window));
+    QCOMPARE(QApplication::palette().color(QPalette::Window), app::VisualStylePalette(216).color(QPalette::Window));
+    QVERIFY(app::VisualStylePalette(216).color(QPalette::Window) != app::VisualStylePalette(215).color(QPalette::Window));
     Frame().OnApplicationLook(platform::kDefaultApplicationLook);
 }
 
@@ -236,7 +236,7 @@ void MainFrameTest::styleChooserAppliesAndMarksEveryStyle()
         for (const QAction* other : styles)
             QCOMPARE(other->isChecked(), other == style);
     }
-    QCOMPARE(styles.last()->data().toInt(), kFollowDesktopLook);
+    QCOMPARE(styles.last()->data().toInt(), app::kFollowDesktopLook);
     Frame().OnApplicationLook(platform::kDefaultApplicationLook);
 }
 
@@ -266,7 +266,7 @@ void MainFrameTest::everyStyleKeepsTextAndCheckBoxOutlinesReadable()
     using R = QPalette::ColorRole;
     const std::pair<R, R> pairs[] = {{R::WindowText, R::Window}, {R::Text, R::Base}, {R::ButtonText, R::Button},
         {R::HighlightedText, R::Highlight}, {R::ToolTipText, R::ToolTipBase}, {R::Link, R::Base}};
-    for (const auto& [id, name] : VisualStyleNames()) {
+    for (const auto& [id, name] : app::VisualStyleNames()) {
         Frame().OnApplicationLook(id);
         const QPalette palette = QApplication::palette();
         for (const auto& [text, background] : pairs) {
@@ -329,7 +329,7 @@ void MainFrameTest::secondInstanceIsRefusedWithoutWindow()
 {
     CScriptedPrompts prompts;
     CTeldoraNimbrelProjApp second(prompts);
-    QVERIFY(second.InitInstance() == StartResult::AnotherInstance);
+    QVERIFY(second.InitInstance() == app::StartResult::AnotherInstance);
     QCOMPARE(prompts.Shown(), QStringList{QStringLiteral("Another instance of application is already running")});
     QVERIFY(second.MainFrame() == nullptr);
 }

@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     CScriptedPrompts prompts;
     CTeldoraNimbrelProjApp app(prompts);
-    if (app.InitInstance() != StartResult::Started)
+    if (app.InitInstance() != app::StartResult::Started)
         return 1;
     CMainFrame& frame = *app.MainFrame();
     bool ok = Shoot(out, "splash.png", 900);

@@ -173,7 +173,7 @@ void WindowFlowTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_prompts = std::make_unique<CScriptedPrompts>();
     m_app = std::make_unique<CTeldoraNimbrelProjApp>(*m_prompts);
-    QVERIFY(m_app->InitInstance() == StartResult::Started);
+    QVERIFY(m_app->InitInstance() == app::StartResult::Started);
     Frame().SetExitProcess([](int) {});
     QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
     m_lastLoaded.clear();
@@ -205,7 +205,7 @@ void WindowFlowTest::RunOpen(const std::function<void(CSelectFilesDlg&)>& driveD
         if (dlg->isVisible())
             dlg->reject();
     });
-    Button(kCmdOpen)->click();
+    Button(app::kCmdOpen)->click();
 }
 
 // Open with paths added through the dialog's Add Files, then OK; waits for the scan.
@@ -288,7 +288,7 @@ void WindowFlowTest::openScanListPreviewThenSnapshotRoundTrip()
     const QStringList tree{lf, QStringLiteral("  inbox.mbox(3)"), crlf, QStringLiteral("  archive-crlf.mbox(2)")};
     QCOMPARE(TreeLines(Tree()), tree);
     QCOMPARE(m_prompts->Shown(), QStringList{kScanDone});
-    QTRY_VERIFY(!Button(kCmdStop)->isEnabled());
+    QTRY_VERIFY(!Button(app::kCmdStop)->isEnabled());
 
     QVERIFY(ListFolder(0));
     const QStringList inboxRows{
@@ -323,10 +323,10 @@ void WindowFlowTest::openScanListPreviewThenSnapshotRoundTrip()
 
     const QString snapshot = m_dir->filePath(QStringLiteral("scan.ORLANDASNAP"));
     m_prompts->QueueSaveFile(snapshot);
-    Button(kCmdSaveSnapshot)->click();
+    Button(app::kCmdSaveSnapshot)->click();
     QVERIFY(QFileInfo(snapshot).size() > 0);
     m_prompts->QueueOpenFile(snapshot);
-    Button(kCmdLoadSnapshot)->click();
+    Button(app::kCmdLoadSnapshot)->click();
     QCOMPARE(m_prompts->Shown().last(), QStringLiteral("Loading snapshot process completed."));
     QCOMPARE(TreeLines(Tree()), tree);
     QCOMPARE(List().GetItemCount(), int64_t{0});
@@ -399,8 +399,8 @@ void WindowFlowTest::stopDuringScanKeepsWhatTheFirstFileFound()
 {
     m_prompts->QueueYesNo(true);
     UseLargeScanWith([this] {
-        QVERIFY(Button(kCmdStop)->isEnabled());
-        Button(kCmdStop)->click();
+        QVERIFY(Button(app::kCmdStop)->isEnabled());
+        Button(app::kCmdStop)->click();
     });
     QCOMPARE(m_prompts->Shown(), QStringList({"Are you sure to stop the running process?", kScanDone}));
     const QStringList tree = TreeLines(Tree());
@@ -418,7 +418,7 @@ void WindowFlowTest::busyWindowRefusesJobsAndClose()
     QStringList treeSeen;
     UseLargeScanWith([&] {
         treeSeen = TreeLines(Tree());
-        for (int command : {kCmdOpen, kCmdLoadSnapshot, kCmdSaveSnapshot, kCmdSave, kCmdHelp, kCmdAbout})
+        for (int command : {app::kCmdOpen, app::kCmdLoadSnapshot, app::kCmdSaveSnapshot, app::kCmdSave, app::kCmdHelp, app::kCmdAbout})
             Button(command)->click();
         const jobs::HTreeItem file = Tree().GetRootItems().at(0);
         ClickLabel(file);
@@ -453,7 +453,7 @@ void WindowFlowTest::damagedSnapshotKeepsTheRecordsBeforeTheDamage()
     Open({inbox});
     const QString snapshot = m_dir->filePath(QStringLiteral("damaged.ORLANDASNAP"));
     m_prompts->QueueSaveFile(snapshot);
-    Button(kCmdSaveSnapshot)->click();
+    Button(app::kCmdSaveSnapshot)->click();
     QFile file(snapshot);
     QVERIFY(file.open(QIODevice::ReadWrite));
     QByteArray bytes = file.readAll();
@@ -463,7 +463,7 @@ void WindowFlowTest::damagedSnapshotKeepsTheRecordsBeforeTheDamage()
     file.close();
 
     m_prompts->QueueOpenFile(snapshot);
-    Button(kCmdLoadSnapshot)->click();
+    Button(app::kCmdLoadSnapshot)->click();
     QCOMPARE(m_prompts->Shown().last(),
         QStringLiteral("The snapshot file is damaged; the files stored before the damage were loaded."));
     QCOMPARE(Busy(), 0);
@@ -613,7 +613,7 @@ void WindowFlowTest::saveAttachmentsExportKeepsTheListCaption()
         qobject_cast<QAbstractButton*>(dlg->Control(CSaveOutputDlg::kAttachmentsOptionId))->click();
         qobject_cast<QAbstractButton*>(dlg->Control(1))->click();
     });
-    Button(kCmdSave)->click();
+    Button(app::kCmdSave)->click();
     QVERIFY(WaitIdle());
     QCOMPARE(QDir(out + QStringLiteral("/inbox.mbox")).entryList(QDir::Files, QDir::Name),
         QStringList({"attachments.csv", "logo.png", "map.png", "timetable.pdf"}));
@@ -637,7 +637,7 @@ void WindowFlowTest::firstRunLayoutShowsThePreviewAndTheNextStartRestoresIt()
     m_app.reset();
 
     m_app = std::make_unique<CTeldoraNimbrelProjApp>(*m_prompts);
-    QVERIFY(m_app->InitInstance() == StartResult::Started);
+    QVERIFY(m_app->InitInstance() == app::StartResult::Started);
     Frame().SetExitProcess([](int) {});
     QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
     QTRY_COMPARE(output()->height(), 150);

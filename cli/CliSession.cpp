@@ -7,6 +7,8 @@
 #include <QDir>
 #include <cstdio>
 
+namespace cli {
+
 CliSession::CliSession() { m_app.m_strTempPath = m_tempBase.path(); }
 
 QString CliSession::AbsolutePath(const QString& file) { return QDir::current().absoluteFilePath(file); }
@@ -47,3 +49,5 @@ int Fail(int status, const QString& reason)
     std::fprintf(stderr, "orlanda-cli: %s\n", reason.toLocal8Bit().constData());
     return status;
 }
+
+} // namespace cli

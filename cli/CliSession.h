@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+namespace cli {
+
 // What every command runs against: the console window, the shared members and a private temporary base
 // folder that is removed at exit.
 class CliSession {
@@ -33,3 +35,5 @@ private:
 
 // Prints "orlanda-cli: reason" to standard error and returns status.
 int Fail(int status, const QString& reason);
+
+} // namespace cli

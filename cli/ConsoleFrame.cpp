@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace cli {
+
 namespace {
 constexpr int kBarWidth = 40;
 } // namespace
@@ -52,7 +54,6 @@ void ConsoleFrame::ShowProgressBar(bool show)
         ClearBar();
 }
 
-
 void ConsoleFrame::ListAppendRows(const std::vector<display::EmailRow>& rows)
 {
     std::lock_guard lock(m_mutex);
@@ -99,3 +100,5 @@ void ConsoleFrame::ClearBar()
     std::fprintf(stderr, "\r%*s\r", kBarWidth + 8, "");
     m_barDrawn = false;
 }
+
+} // namespace cli

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <vector>
 
+namespace cli {
+
 // The window of orlanda-cli: status lines and message boxes go to standard error one per line, with a
 // progress bar there when standard error is a terminal; the tree and the lists are kept for the commands
 // to print. Questions are answered No; the snapshot choosers answer with the file the command names.
@@ -63,3 +65,5 @@ private:
     display::PreviewHeaders m_headers;
     QStringList m_attachmentRows;
 };
+
+} // namespace cli

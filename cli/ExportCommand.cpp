@@ -5,6 +5,8 @@
 #include "export/SaveOutputJob.h"
 #include "scan/ScannedFiles.h"
 
+namespace cli {
+
 namespace {
 
 // Reads "--format F --out DIR [--hierarchy] [--single-pst] FILE..." into request and files; "" or the usage error.
@@ -78,3 +80,5 @@ int RunExportCommand(CliSession& session, const QStringList& args)
         return Fail(1, QStringLiteral("%1 of %2 emails could not be saved").arg(emails - written).arg(emails));
     return 0;
 }
+
+} // namespace cli

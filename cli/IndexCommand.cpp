@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
+namespace cli {
+
 namespace {
 
 // "indexing NAME: i / n" on standard error, at most about every tenth of the file.
@@ -98,3 +100,5 @@ int RunSearchCommand(CliSession& session, const QStringList& args)
     }
     return indexed ? 0 : 1;
 }
+
+} // namespace cli

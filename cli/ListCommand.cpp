@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+namespace cli {
+
 namespace {
 
 // The folder item of the n-th (1-based) file of the snapshot IN; kNoTreeItem with status set on failure.
@@ -82,3 +84,5 @@ int RunListCommand(CliSession& session, const QStringList& args)
     PrintRows(session.Frame().Rows());
     return 0;
 }
+
+} // namespace cli

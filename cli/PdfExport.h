@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+namespace cli {
+
 // PDF pages are printed by the window's web engine, so only the window's build of orlanda-cli exports PDFs:
 // it links pdf/WebPdfExport.cpp, any other build pdf/NoPdfExport.cpp.
 
@@ -20,3 +22,5 @@ ExportRunner PdfExportRunner();
 
 // Whether the arguments after "export" ask for PDF; defined with the export command.
 bool ExportAsksForPdf(const QStringList& args);
+
+} // namespace cli

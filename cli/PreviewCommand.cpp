@@ -8,6 +8,8 @@
 #include <QFile>
 #include <cstdio>
 
+namespace cli {
+
 namespace {
 
 // Builds the preview of email index of the only scanned file as the list row would, on this thread.
@@ -66,3 +68,5 @@ int RunPreviewCommand(CliSession& session, const QStringList& args)
     PrintPreview(session.Frame().Headers(), session.Frame().AttachmentRows());
     return 0;
 }
+
+} // namespace cli

@@ -3,6 +3,8 @@
 
 #include "persist/SnapshotCommands.h"
 
+namespace cli {
+
 namespace {
 
 int Save(CliSession& session, const QStringList& args)
@@ -46,3 +48,5 @@ int RunSnapshotCommand(CliSession& session, const QStringList& args)
         return Load(session, args.mid(1));
     return Fail(2, QStringLiteral("snapshot needs save or load"));
 }
+
+} // namespace cli

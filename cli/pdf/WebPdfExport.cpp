@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <unistd.h>
 
+namespace cli {
+
 namespace {
 
 // The job waits on its worker for every page while this thread's event loop prints it; the loop ends with the job.
@@ -44,3 +46,5 @@ std::unique_ptr<QCoreApplication> CreateCliApplication(int& argc, char** argv)
 }
 
 ExportRunner PdfExportRunner() { return RunWithWebPrinter; }
+
+} // namespace cli

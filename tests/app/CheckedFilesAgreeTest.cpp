@@ -82,7 +82,7 @@ private slots:
         CMainFrame& window = *app.MainFrame();
         CCheckTreeCtrl* control = window.findChild<CCheckTreeCtrl*>();
         QVERIFY(control);
-        ConsoleFrame console;
+        cli::ConsoleFrame console;
         RecordingFrame recorder;
         const FrameTree windowTree = Build(window, 3, unopened);
         const FrameTree consoleTree = Build(console, 3, unopened);

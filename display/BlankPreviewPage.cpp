@@ -1,6 +1,6 @@
 #include "display/BlankPreviewPage.h"
 
-#include "display/TempNames.h"
+#include "display/TempNames_p.h"
 
 #include <QFile>
 #include <string_view>

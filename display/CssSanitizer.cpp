@@ -1,4 +1,4 @@
-#include "display/CssSanitizer.h"
+#include "display/CssSanitizer_p.h"
 
 #include <QString>
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "display/EmailSummary.h"
 #include "display/HeaderText.h"
 #include "display/ImmMarkers.h"
-#include "display/OrderedChunks.h"
+#include "display/OrderedChunks_p.h"
 #include "jobs/ProcessGuard.h"
 #include "platform/TempFolder.h"
 #include "jobs/JobTempFolder.h"

@@ -1,6 +1,6 @@
 #include "display/EmailSummary.h"
 
-#include "display/HeaderBlocks.h"
+#include "display/HeaderBlocks_p.h"
 #include "display/HeaderText.h"
 #include "display/LineEnds.h"
 #include "mime/MimeMessage.h"

@@ -1,4 +1,4 @@
-#include "display/ForceHtmlContentType.h"
+#include "display/ForceHtmlContentType_p.h"
 
 #include "platform/TextCodec.h"
 

@@ -1,4 +1,4 @@
-#include "display/HeaderBlocks.h"
+#include "display/HeaderBlocks_p.h"
 
 #include "display/LineEnds.h"
 

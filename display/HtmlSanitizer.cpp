@@ -1,6 +1,6 @@
-#include "display/HtmlSanitizer.h"
+#include "display/HtmlSanitizer_p.h"
 
-#include "display/HtmlTokenizer.h"
+#include "display/HtmlTokenizer_p.h"
 
 #include <QSet>
 

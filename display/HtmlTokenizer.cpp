@@ -1,4 +1,4 @@
-#include "display/HtmlTokenizer.h"
+#include "display/HtmlTokenizer_p.h"
 
 #include <QString>
 #include <algorithm>

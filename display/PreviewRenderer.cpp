@@ -1,6 +1,6 @@
 #include "display/PreviewRenderer.h"
 
-#include "display/HtmlSanitizer.h"
+#include "display/HtmlSanitizer_p.h"
 #include "display/LineEnds.h"
 #include "display/ShownParts.h"
 #include "mime/MimeMessage.h"

@@ -1,4 +1,4 @@
-#include "display/TempNames.h"
+#include "display/TempNames_p.h"
 
 #include "platform/TempFileName.h"
 

@@ -1,12 +1,12 @@
-#include "export/AttachmentExport.h"
+#include "export/AttachmentExport_p.h"
 
 #include "display/HeaderText.h"
 #include "export/AttachmentFile.h"
-#include "export/CsvIndex.h"
-#include "export/ExportedEmail.h"
-#include "export/FinishExport.h"
-#include "export/SafeFileName.h"
-#include "export/UniqueFile.h"
+#include "export/CsvIndex_p.h"
+#include "export/ExportedEmail_p.h"
+#include "export/FinishExport_p.h"
+#include "export/SafeFileName_p.h"
+#include "export/UniqueFile_p.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "export/AttachmentFile.h"
 
-#include "export/SafeFileName.h"
-#include "export/UniqueFile.h"
+#include "export/SafeFileName_p.h"
+#include "export/UniqueFile_p.h"
 
 #include <QFile>
 

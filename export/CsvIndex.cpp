@@ -1,6 +1,6 @@
-#include "export/CsvIndex.h"
+#include "export/CsvIndex_p.h"
 
-#include "export/UniqueFile.h"
+#include "export/UniqueFile_p.h"
 
 bool CCsvIndex::Create(const QString& folder)
 {

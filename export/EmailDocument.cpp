@@ -1,9 +1,9 @@
-#include "export/EmailDocument.h"
+#include "export/EmailDocument_p.h"
 
-#include "export/HtmlPage.h"
+#include "export/HtmlPage_p.h"
 #include "display/HtmlText.h"
 #include "export/PdfPrinter.h"
-#include "export/RtfDocument.h"
+#include "export/RtfDocument_p.h"
 
 namespace exports {
 

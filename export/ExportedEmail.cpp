@@ -1,4 +1,4 @@
-#include "export/ExportedEmail.h"
+#include "export/ExportedEmail_p.h"
 
 #include "display/AttachmentNames.h"
 #include "display/ImmMarkers.h"

@@ -1,4 +1,4 @@
-#include "export/FinishExport.h"
+#include "export/FinishExport_p.h"
 
 namespace exports {
 

@@ -1,4 +1,4 @@
-#include "export/HtmlPage.h"
+#include "export/HtmlPage_p.h"
 
 #include "display/PreviewRenderer.h"
 

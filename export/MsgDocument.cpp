@@ -1,4 +1,4 @@
-#include "export/MsgDocument.h"
+#include "export/MsgDocument_p.h"
 
 #include "outlook/MailDate.h"
 #include "outlook/MsgWriter.h"

@@ -1,9 +1,9 @@
-#include "export/PstExportRun.h"
+#include "export/PstExportRun_p.h"
 
 #include "export/ExportEmailBytes.h"
-#include "export/SafeFileName.h"
+#include "export/SafeFileName_p.h"
 #include "export/SaveOutputJob.h"
-#include "export/UniqueFile.h"
+#include "export/UniqueFile_p.h"
 #include "outlook/MailDate.h"
 #include "outlook/OutlookMessageBuilder.h"
 #include "outlook/pst/PstWriter.h"

@@ -1,4 +1,4 @@
-#include "export/RtfDocument.h"
+#include "export/RtfDocument_p.h"
 
 namespace exports {
 

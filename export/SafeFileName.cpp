@@ -1,4 +1,4 @@
-#include "export/SafeFileName.h"
+#include "export/SafeFileName_p.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "export/UniqueFile.h"
+#include "export/UniqueFile_p.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "mime/Base64Codec.h"
+#include "mime/Base64Codec_p.h"
 
 #include <array>
 

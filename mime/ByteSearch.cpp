@@ -1,4 +1,4 @@
-#include "mime/ByteSearch.h"
+#include "mime/ByteSearch_p.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "mime/CodecRegistry.h"
 
-#include "mime/Base64Codec.h"
-#include "mime/MimeRegistry.h"
-#include "mime/QuotedPrintableCodec.h"
+#include "mime/Base64Codec_p.h"
+#include "mime/MimeRegistry_p.h"
+#include "mime/QuotedPrintableCodec_p.h"
 
 namespace mime {
 

@@ -1,9 +1,9 @@
 #include "mime/EncodedText.h"
 
-#include "mime/Base64Codec.h"
-#include "mime/MimeCharClass.h"
+#include "mime/Base64Codec_p.h"
+#include "mime/MimeCharClass_p.h"
 #include "mime/MimeEnvironment.h"
-#include "mime/QuotedPrintableCodec.h"
+#include "mime/QuotedPrintableCodec_p.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "mime/EncodedWordCodec.h"
+#include "mime/EncodedWordCodec_p.h"
 
-#include "mime/Base64Codec.h"
-#include "mime/ByteSearch.h"
-#include "mime/MimeCharClass.h"
-#include "mime/QuotedPrintableCodec.h"
+#include "mime/Base64Codec_p.h"
+#include "mime/ByteSearch_p.h"
+#include "mime/MimeCharClass_p.h"
+#include "mime/QuotedPrintableCodec_p.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "mime/FieldCoder.h"
 
-#include "mime/EncodedWordCodec.h"
-#include "mime/MimeCharClass.h"
+#include "mime/EncodedWordCodec_p.h"
+#include "mime/MimeCharClass_p.h"
 #include "mime/MimeEnvironment.h"
 
 #include <algorithm>

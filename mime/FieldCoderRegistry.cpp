@@ -1,6 +1,6 @@
 #include "mime/FieldCoderRegistry.h"
 
-#include "mime/MimeRegistry.h"
+#include "mime/MimeRegistry_p.h"
 
 namespace mime {
 

@@ -1,6 +1,6 @@
 #include "mime/MimeBody.h"
 
-#include "mime/ByteSearch.h"
+#include "mime/ByteSearch_p.h"
 #include "mime/CodecRegistry.h"
 
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "mime/MimeCharClass.h"
+#include "mime/MimeCharClass_p.h"
 
 namespace {
 constexpr uint8_t C = mime::MIME_CONTROL;

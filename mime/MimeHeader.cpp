@@ -1,6 +1,6 @@
 #include "mime/MimeHeader.h"
 
-#include "mime/MimeCharClass.h"
+#include "mime/MimeCharClass_p.h"
 
 #include <algorithm>
 #include <array>

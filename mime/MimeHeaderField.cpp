@@ -1,8 +1,8 @@
 #include "mime/MimeHeaderField.h"
 
-#include "mime/ByteSearch.h"
+#include "mime/ByteSearch_p.h"
 #include "mime/FieldCoderRegistry.h"
-#include "mime/MimeCharClass.h"
+#include "mime/MimeCharClass_p.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "mime/MimeParameter.h"
 
 #include "mime/EncodedText.h"
-#include "mime/MimeCharClass.h"
+#include "mime/MimeCharClass_p.h"
 
 #include <map>
 

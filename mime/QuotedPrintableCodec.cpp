@@ -1,6 +1,6 @@
-#include "mime/QuotedPrintableCodec.h"
+#include "mime/QuotedPrintableCodec_p.h"
 
-#include "mime/MimeCharClass.h"
+#include "mime/MimeCharClass_p.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Sanitizes arbitrary bytes as a page, then reads the result back and stops at anything that could run or
 // load: a forbidden element, an event handler, a resource that is no part of the email.
-#include "display/HtmlSanitizer.h"
-#include "display/HtmlTokenizer.h"
+#include "display/HtmlSanitizer_p.h"
+#include "display/HtmlTokenizer_p.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Decodes arbitrary header text, then encodes the result again with the recorded charset and letter; splits
 // the same text into runs of encoded words and reads it as a parameter list.
 #include "mime/EncodedText.h"
-#include "mime/EncodedWordCodec.h"
+#include "mime/EncodedWordCodec_p.h"
 #include "mime/MimeParameter.h"
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 #include "display/EmailSummary.h"
-#include "display/HeaderBlocks.h"
+#include "display/HeaderBlocks_p.h"
 
 #include <gtest/gtest.h>
 

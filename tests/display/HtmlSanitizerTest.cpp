@@ -1,5 +1,5 @@
-#include "display/HtmlSanitizer.h"
-#include "display/HtmlTokenizer.h"
+#include "display/HtmlSanitizer_p.h"
+#include "display/HtmlTokenizer_p.h"
 
 #include <QSet>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "export/CsvIndex.h"
-#include "export/HtmlPage.h"
+#include "export/CsvIndex_p.h"
+#include "export/HtmlPage_p.h"
 #include "display/HtmlText.h"
-#include "export/RtfDocument.h"
+#include "export/RtfDocument_p.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "mime/Base64Codec.h"
+#include "mime/Base64Codec_p.h"
 #include "mime/CodecRegistry.h"
-#include "mime/EncodedWordCodec.h"
-#include "mime/QuotedPrintableCodec.h"
+#include "mime/EncodedWordCodec_p.h"
+#include "mime/QuotedPrintableCodec_p.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "export/ExportOptions.h"
-#include "export/ExportedEmail.h"
+#include "export/ExportedEmail_p.h"
 
 #include <QByteArray>
 

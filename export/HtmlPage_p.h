@@ -1,5 +1,5 @@
 #pragma once
-#include "export/ExportedEmail.h"
+#include "export/ExportedEmail_p.h"
 
 #include <QByteArray>
 #include <QString>

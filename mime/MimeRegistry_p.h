@@ -1,5 +1,5 @@
 #pragma once
-#include "mime/MimeCharClass.h"
+#include "mime/MimeCharClass_p.h"
 
 #include <string>
 #include <string_view>

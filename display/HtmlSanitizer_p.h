@@ -1,5 +1,5 @@
 #pragma once
-#include "display/CssSanitizer.h"
+#include "display/CssSanitizer_p.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

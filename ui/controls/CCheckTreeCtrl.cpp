@@ -9,6 +9,9 @@
 #include <QToolTip>
 #include <algorithm>
 
+using jobs::HTreeItem;
+using jobs::kNoTreeItem;
+
 namespace {
 
 constexpr int kImageSize = 16;
@@ -100,54 +103,54 @@ void CCheckTreeCtrl::CreateCheckboxImages()
 }
 
 // Painting stores nTextRight in the record, so the record stays writable from const members.
-CHECKTREEDATA* CCheckTreeCtrl::Record(jobs::HTreeItem item) const
+CHECKTREEDATA* CCheckTreeCtrl::Record(HTreeItem item) const
 {
     return m_bDestroying ? nullptr : m_model->Record(item);
 }
 
-const CHECKTREEDATA* CCheckTreeCtrl::GetItemRecord(jobs::HTreeItem item) const
+const CHECKTREEDATA* CCheckTreeCtrl::GetItemRecord(HTreeItem item) const
 {
     return Record(item);
 }
 
-jobs::HTreeItem CCheckTreeCtrl::InsertItem(jobs::HTreeItem parent, const QString& text, int image, int selectedImage)
+HTreeItem CCheckTreeCtrl::InsertItem(HTreeItem parent, const QString& text, int image, int selectedImage)
 {
-    const jobs::HTreeItem handle = m_model->InsertItem(parent, text, image, selectedImage);
+    const HTreeItem handle = m_model->InsertItem(parent, text, image, selectedImage);
     const int rowHeight = std::max(kImageSize + 2, fontMetrics().height() + 2);
     const int width = 2 * (kImageSize + kGap) + fontMetrics().horizontalAdvance(text) + 2 * kTextPadding;
     m_model->SetSizeHint(handle, QSize(width, rowHeight));
     return handle;
 }
 
-void CCheckTreeCtrl::SetItemData(jobs::HTreeItem item, int64_t data)
+void CCheckTreeCtrl::SetItemData(HTreeItem item, int64_t data)
 {
     m_model->SetItemData(item, data);
 }
 
-int64_t CCheckTreeCtrl::GetItemData(jobs::HTreeItem item) const
+int64_t CCheckTreeCtrl::GetItemData(HTreeItem item) const
 {
     return m_model->ItemData(item);
 }
 
-int CCheckTreeCtrl::GetCheck(jobs::HTreeItem item) const
+int CCheckTreeCtrl::GetCheck(HTreeItem item) const
 {
     const CHECKTREEDATA* rec = Record(item);
     return rec ? rec->bChecked : 0;
 }
 
-int CCheckTreeCtrl::GetStateImageIndex(jobs::HTreeItem item) const
+int CCheckTreeCtrl::GetStateImageIndex(HTreeItem item) const
 {
     return m_model->StateCell(item);
 }
 
-void CCheckTreeCtrl::SetCheck(jobs::HTreeItem item, bool checked)
+void CCheckTreeCtrl::SetCheck(HTreeItem item, bool checked)
 {
     if (!m_bCheckBoxes || !Record(item) || !m_model->SetCheck(item, checked))
         return;
     emit checkBoxClicked(item, checked ? 1 : 0);
 }
 
-void CCheckTreeCtrl::ClickCheckBox(jobs::HTreeItem item)
+void CCheckTreeCtrl::ClickCheckBox(HTreeItem item)
 {
     const CHECKTREEDATA* rec = Record(item);
     if (!rec)
@@ -158,7 +161,7 @@ void CCheckTreeCtrl::ClickCheckBox(jobs::HTreeItem item)
     m_model->SetStateCell(item, m_model->ComputeStateCell(item) + jobs::kHotCellOffset);
 }
 
-void CCheckTreeCtrl::SetExpandedState(jobs::HTreeItem item, int expanded)
+void CCheckTreeCtrl::SetExpandedState(HTreeItem item, int expanded)
 {
     CHECKTREEDATA* rec = Record(item);
     if (!rec)
@@ -171,7 +174,7 @@ void CCheckTreeCtrl::SetExpandedState(jobs::HTreeItem item, int expanded)
     emit itemExpanded(item, expanded);
 }
 
-bool CCheckTreeCtrl::Expand(jobs::HTreeItem item, int code)
+bool CCheckTreeCtrl::Expand(HTreeItem item, int code)
 {
     const QModelIndex index = m_model->IndexOf(item);
     if (!m_model->hasChildren(index))
@@ -186,30 +189,30 @@ bool CCheckTreeCtrl::Expand(jobs::HTreeItem item, int code)
     return true;
 }
 
-void CCheckTreeCtrl::ExpandAll(jobs::HTreeItem item)
+void CCheckTreeCtrl::ExpandAll(HTreeItem item)
 {
     const QModelIndex index = m_model->IndexOf(item);
     if (!m_model->hasChildren(index))
         return;
     SetExpandedState(item, 1);
     setExpanded(index, true);
-    for (jobs::HTreeItem child : GetChildItems(item))
+    for (HTreeItem child : GetChildItems(item))
         ExpandAll(child);
 }
 
-void CCheckTreeCtrl::CollapseAll(jobs::HTreeItem item)
+void CCheckTreeCtrl::CollapseAll(HTreeItem item)
 {
     if (!m_model->hasChildren(m_model->IndexOf(item)))
         return;
     Expand(item, ui::kCollapse);
-    for (jobs::HTreeItem child : GetChildItems(item))
+    for (HTreeItem child : GetChildItems(item))
         CollapseAll(child);
 }
 
 void CCheckTreeCtrl::DeleteAllItems()
 {
-    const std::vector<jobs::HTreeItem> roots = GetRootItems();
-    for (jobs::HTreeItem root : roots)
+    const std::vector<HTreeItem> roots = GetRootItems();
+    for (HTreeItem root : roots)
         CollapseAll(root);
     if (!roots.empty())
         SelectItemNotify(roots.front());
@@ -221,14 +224,14 @@ void CCheckTreeCtrl::DeleteAllItems()
     m_bDestroying = destroying;
 }
 
-jobs::HTreeItem CCheckTreeCtrl::GetSelectedItem() const
+HTreeItem CCheckTreeCtrl::GetSelectedItem() const
 {
     return jobs::MailboxTreeModel::HandleOf(currentIndex());
 }
 
-bool CCheckTreeCtrl::SelectItemNotify(jobs::HTreeItem item)
+bool CCheckTreeCtrl::SelectItemNotify(HTreeItem item)
 {
-    if (item != jobs::kNoTreeItem && item == GetSelectedItem())
+    if (item != kNoTreeItem && item == GetSelectedItem())
         return true;
     if (Record(item)) {
         emit selectionChangedNotify(item);
@@ -240,12 +243,12 @@ bool CCheckTreeCtrl::SelectItemNotify(jobs::HTreeItem item)
     return false;
 }
 
-jobs::HTreeItem CCheckTreeCtrl::GetParentItem(jobs::HTreeItem item) const
+HTreeItem CCheckTreeCtrl::GetParentItem(HTreeItem item) const
 {
     return m_model->Parent(item);
 }
 
-QString CCheckTreeCtrl::GetItemText(jobs::HTreeItem item) const
+QString CCheckTreeCtrl::GetItemText(HTreeItem item) const
 {
     return m_model->Text(item);
 }
@@ -255,17 +258,17 @@ int CCheckTreeCtrl::GetCount() const
     return m_model->Count();
 }
 
-std::vector<jobs::HTreeItem> CCheckTreeCtrl::GetRootItems() const
+std::vector<HTreeItem> CCheckTreeCtrl::GetRootItems() const
 {
-    return m_model->Children(jobs::kNoTreeItem);
+    return m_model->Children(kNoTreeItem);
 }
 
-std::vector<jobs::HTreeItem> CCheckTreeCtrl::GetChildItems(jobs::HTreeItem item) const
+std::vector<HTreeItem> CCheckTreeCtrl::GetChildItems(HTreeItem item) const
 {
-    return item == jobs::kNoTreeItem ? std::vector<jobs::HTreeItem>{} : m_model->Children(item);
+    return item == kNoTreeItem ? std::vector<HTreeItem>{} : m_model->Children(item);
 }
 
-QRect CCheckTreeCtrl::CheckBoxRect(jobs::HTreeItem item) const
+QRect CCheckTreeCtrl::CheckBoxRect(HTreeItem item) const
 {
     const QModelIndex index = m_model->IndexOf(item);
     if (!index.isValid() || !m_bCheckBoxes)
@@ -274,7 +277,7 @@ QRect CCheckTreeCtrl::CheckBoxRect(jobs::HTreeItem item) const
     return QRect(cell.left(), cell.top() + (cell.height() - m_nCheckBoxSize) / 2, m_nCheckBoxSize, m_nCheckBoxSize);
 }
 
-QRect CCheckTreeCtrl::LabelRect(jobs::HTreeItem item) const
+QRect CCheckTreeCtrl::LabelRect(HTreeItem item) const
 {
     const QModelIndex index = m_model->IndexOf(item);
     if (!index.isValid())
@@ -284,14 +287,14 @@ QRect CCheckTreeCtrl::LabelRect(jobs::HTreeItem item) const
     return QRect(left, cell.top(), fontMetrics().horizontalAdvance(m_model->Text(item)) + kTextPadding, cell.height());
 }
 
-jobs::HTreeItem CCheckTreeCtrl::HitTest(const QPoint& pos, unsigned* flags) const
+HTreeItem CCheckTreeCtrl::HitTest(const QPoint& pos, unsigned* flags) const
 {
     // The row is found through column 0, whatever the x of the point.
     const QModelIndex index = indexAt(QPoint(header()->sectionViewportPosition(0), pos.y()));
-    const jobs::HTreeItem item = jobs::MailboxTreeModel::HandleOf(index);
-    if (item == jobs::kNoTreeItem || pos.x() < 0 || pos.x() >= viewport()->width()) {
+    const HTreeItem item = jobs::MailboxTreeModel::HandleOf(index);
+    if (item == kNoTreeItem || pos.x() < 0 || pos.x() >= viewport()->width()) {
         *flags = ui::kHitNowhere;
-        return jobs::kNoTreeItem;
+        return kNoTreeItem;
     }
     const QRect cell = visualRect(index);
     const QRect label = LabelRect(item);
@@ -311,7 +314,7 @@ jobs::HTreeItem CCheckTreeCtrl::HitTest(const QPoint& pos, unsigned* flags) cons
 QString CCheckTreeCtrl::TooltipTextAt(const QPoint& pos) const
 {
     unsigned flags = 0;
-    const jobs::HTreeItem item = HitTest(pos, &flags);
+    const HTreeItem item = HitTest(pos, &flags);
     const CHECKTREEDATA* rec = Record(item);
     if (!rec || !(flags & (ui::kHitOnIcon | ui::kHitOnLabel | ui::kHitOnStateIcon)))
         return {};
@@ -331,7 +334,7 @@ void CCheckTreeCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& opti
 
 void CCheckTreeCtrl::DrawItem(QPainter* painter, const QModelIndex& index, const QRect& cell) const
 {
-    const jobs::HTreeItem item = jobs::MailboxTreeModel::HandleOf(index);
+    const HTreeItem item = jobs::MailboxTreeModel::HandleOf(index);
     const bool selected = selectionModel()->isSelected(index) || index == currentIndex();
     int x = cell.left();
     if (m_bCheckBoxes) {
@@ -390,7 +393,7 @@ void CCheckTreeCtrl::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
     unsigned flags = 0;
-    const jobs::HTreeItem item = HitTest(pos, &flags);
+    const HTreeItem item = HitTest(pos, &flags);
     if (event->button() == Qt::RightButton) {
         if (m_model->rowCount() == 0)
             return;
@@ -404,14 +407,14 @@ void CCheckTreeCtrl::mousePressEvent(QMouseEvent* event)
     if (flags == ui::kHitOnStateIcon)
         ClickCheckBox(item);
     SelectItemNotify(item);
-    if (item != jobs::kNoTreeItem && flags == ui::kHitOnLabel)
+    if (item != kNoTreeItem && flags == ui::kHitOnLabel)
         emit showFolderMails(item);
 }
 
 void CCheckTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event)
 {
     unsigned flags = 0;
-    const jobs::HTreeItem item = HitTest(event->position().toPoint(), &flags);
+    const HTreeItem item = HitTest(event->position().toPoint(), &flags);
     CHECKTREEDATA* rec = Record(item);
     if (rec && m_model->hasChildren(m_model->IndexOf(item)) && (flags & (ui::kHitOnIcon | ui::kHitOnLabel | ui::kHitOnButton | ui::kHitOnStateIcon))) {
         rec->bExpandedOnce = 1;
@@ -423,7 +426,7 @@ void CCheckTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CCheckTreeCtrl::keyPressEvent(QKeyEvent* event)
 {
-    const jobs::HTreeItem item = GetSelectedItem();
+    const HTreeItem item = GetSelectedItem();
     const CHECKTREEDATA* rec = Record(item);
     const bool keypad = event->modifiers() & Qt::KeypadModifier;
     switch (event->key()) {
@@ -442,14 +445,14 @@ void CCheckTreeCtrl::keyPressEvent(QKeyEvent* event)
     }
     case Qt::Key_Down:
     case Qt::Key_Up:
-        if (const jobs::HTreeItem next = NextVisibleWithRecord(item, event->key() == Qt::Key_Down)) {
+        if (const HTreeItem next = NextVisibleWithRecord(item, event->key() == Qt::Key_Down)) {
             SelectItemNotify(next);
             scrollTo(currentIndex());
             return;
         }
         break;
     case Qt::Key_Asterisk:
-        if (keypad && item != jobs::kNoTreeItem) {
+        if (keypad && item != kNoTreeItem) {
             ExpandAll(item);
             scrollTo(currentIndex());
             horizontalScrollBar()->setValue(0);
@@ -458,7 +461,7 @@ void CCheckTreeCtrl::keyPressEvent(QKeyEvent* event)
         break;
     case Qt::Key_Plus:
     case Qt::Key_Minus:
-        if (keypad && item != jobs::kNoTreeItem) {
+        if (keypad && item != kNoTreeItem) {
             Expand(item, event->key() == Qt::Key_Plus ? ui::kExpand : ui::kCollapse);
             return;
         }
@@ -469,14 +472,14 @@ void CCheckTreeCtrl::keyPressEvent(QKeyEvent* event)
     QTreeView::keyPressEvent(event);
 }
 
-jobs::HTreeItem CCheckTreeCtrl::NextVisibleWithRecord(jobs::HTreeItem from, bool down) const
+HTreeItem CCheckTreeCtrl::NextVisibleWithRecord(HTreeItem from, bool down) const
 {
     for (QModelIndex index = m_model->IndexOf(from); index.isValid();) {
         index = down ? indexBelow(index) : indexAbove(index);
-        if (const jobs::HTreeItem item = jobs::MailboxTreeModel::HandleOf(index); Record(item))
+        if (const HTreeItem item = jobs::MailboxTreeModel::HandleOf(index); Record(item))
             return item;
     }
-    return jobs::kNoTreeItem;
+    return kNoTreeItem;
 }
 
 // Check boxes are the control's own (hot cells, selection following the check): the delegate must not

@@ -8,7 +8,7 @@ CTeldoraNimbrelProjApp::CTeldoraNimbrelProjApp(IUserPrompts& prompts) : m_prompt
 
 CTeldoraNimbrelProjApp::~CTeldoraNimbrelProjApp() = default;
 
-app::StartResult CTeldoraNimbrelProjApp::InitInstance(const QStringList& mailboxPaths)
+app::StartResult CTeldoraNimbrelProjApp::InitInstance(const QStringList& paths)
 {
     if (m_instanceGuard.AlreadyRunning()) {
         m_prompts.MessageBox(QStringLiteral("Another instance of application is already running"));
@@ -21,7 +21,7 @@ app::StartResult CTeldoraNimbrelProjApp::InitInstance(const QStringList& mailbox
         return app::StartResult::NoWindow;
     }
     m_pMainFrame->show();
-    if (!mailboxPaths.isEmpty())
-        m_pMainFrame->ScanAtStart(mailboxPaths);
+    if (!paths.isEmpty())
+        m_pMainFrame->OpenAtStart(paths);
     return app::StartResult::Started;
 }

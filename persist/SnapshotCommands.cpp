@@ -90,7 +90,11 @@ SnapshotOutcome OnLoadSnapshot(jobs::JobContext& ctx)
 {
     if (jobs::RefuseWhileRunning(ctx))
         return SnapshotOutcome::NotRun;
-    const QString path = ctx.ui.ChooseSnapshotToLoad();
+    return LoadSnapshotFile(ctx, ctx.ui.ChooseSnapshotToLoad());
+}
+
+SnapshotOutcome LoadSnapshotFile(jobs::JobContext& ctx, const QString& path)
+{
     if (path.isEmpty() || !ctx.app.g_bProcessRunning.TryAcquire())
         return SnapshotOutcome::NotRun;
     ResetScanResult(ctx);

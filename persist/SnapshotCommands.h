@@ -15,5 +15,7 @@ SnapshotOutcome OnSaveSnapshot(jobs::JobContext& ctx);
 
 // Load Snapshot: replaces the current scan by the one in the file the user chooses and rebuilds the tree.
 SnapshotOutcome OnLoadSnapshot(jobs::JobContext& ctx);
+// The same with the file already chosen (a snapshot named on the command line); "" loads nothing.
+SnapshotOutcome LoadSnapshotFile(jobs::JobContext& ctx, const QString& path);
 
 } // namespace persist

@@ -1,7 +1,7 @@
 #include "display/EmailAttachments.h"
 
 #include "display/HeaderText.h"
-#include "display/ImmAttachments.h"
+#include "display/ImmAttachments_p.h"
 #include "display/LineEnds.h"
 #include "mime/MimeMessage.h"
 #include "scan/ScannedFileEntry.h"

@@ -7,6 +7,8 @@
 #include <list>
 #include <utility>
 
+namespace display {
+
 QStringList AttachmentNamesOf(QByteArray data)
 {
     bool inserted = false;
@@ -38,3 +40,5 @@ QString ImmAttachmentRow(const QString& entry)
     const QString path = entry.mid(dashes);
     return path.mid(path.lastIndexOf(u'\\') + 1);
 }
+
+} // namespace display

@@ -1,8 +1,8 @@
 #include "display/EmailOutline.h"
 
-#include "display/HeaderBlocks.h"
+#include "display/HeaderBlocks_p.h"
 #include "display/ShownParts.h"
-#include "display/StreamedLineEnds.h"
+#include "display/StreamedLineEnds_p.h"
 #include "mime/MimeStreamDecoder.h"
 
 #include <algorithm>
@@ -10,6 +10,8 @@
 #include <limits>
 #include <list>
 #include <string>
+
+namespace display {
 
 namespace {
 
@@ -310,3 +312,5 @@ void CutAtLastLineEnd(QByteArray& text)
     const qsizetype lf = text.lastIndexOf('\n');
     text.truncate(lf > 0 ? lf + 1 : text.size());
 }
+
+} // namespace display

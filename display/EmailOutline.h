@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace display {
+
 // An email read once, in pieces, into what its display needs: its header blocks (the lines CopyHeaderBlocks
 // keeps, with CR LF line ends, the top header's fields whole, and one marked line for each run of content
 // lines between them) parsed into
@@ -70,3 +72,5 @@ private:
 
 // Text cut at a size limit ends at its last line end where it has one, so no character is cut in two.
 void CutAtLastLineEnd(QByteArray& text);
+
+} // namespace display

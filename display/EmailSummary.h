@@ -15,6 +15,8 @@ struct EmailSummary {
     bool bHasAttachment = false;
 };
 
+namespace display {
+
 // Reads the summary of one email's raw bytes. An email without CR LF line ends is normalised first and
 // buffer is replaced by the normalised copy. For an .imm email the mark comes from its collected
 // "[%ImFilePath%]" markers, for an mbox email from its parts' name and filename parameters.
@@ -26,3 +28,5 @@ EmailSummary ReadMboxEmailSummary(QByteArrayView raw, QByteArray& scratch);
 
 // The summary of an email whose part tree is parsed already (an EmailOutline's).
 EmailSummary SummaryOfMessage(CMimeMessage& message, bool bIsImm, const QStringList& immAttachments);
+
+} // namespace display

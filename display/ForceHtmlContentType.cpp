@@ -1,9 +1,11 @@
-#include "display/ForceHtmlContentType.h"
+#include "display/ForceHtmlContentType_p.h"
 
 #include "platform/TextCodec.h"
 
 #include <QString>
 #include <array>
+
+namespace display {
 
 namespace {
 
@@ -42,7 +44,7 @@ ForcedContentType FindForcedContentType(const MailRange& email)
     const int64_t cr = email.IndexOf("\r", uint64_t(first) + lineSize);
     if (cr < 0)
         return {};
-    return {first + 2, cr + 1, WideToAnsi(QStringLiteral("Content-Type: text/html; charset=\"ISO-8859-1\""))};
+    return {first + 2, cr + 1, platform::WideToAnsi(QStringLiteral("Content-Type: text/html; charset=\"ISO-8859-1\""))};
 }
 
 void ForceHtmlContentType(QByteArray& data)
@@ -51,3 +53,5 @@ void ForceHtmlContentType(QByteArray& data)
     if (forced.from >= 0)
         data = data.first(forced.from) + forced.line + data.sliced(forced.to);
 }
+
+} // namespace display

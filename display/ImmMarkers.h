@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace display {
+
 // Appends the text after every "[%ImFilePath%]" marker of an .imm email (up to the line end) to paths,
 // in file order, empty ones too; true when at least one marker was found. Of a hostile marker line only
 // the first kImFilePathLimit bytes count.
@@ -15,3 +17,5 @@ inline constexpr qsizetype kImFilePathLimit = qsizetype(32) << 10;
 // The raw value of the first non-empty header-like line "name:" at the start of data or right after an LF,
 // anywhere in the email, up to the next LF and untrimmed; "" when there is none.
 QString FindRawHeaderLine(QByteArrayView data, QByteArrayView name);
+
+} // namespace display

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace display {
+
 MailRange::MailRange(const CFile& file, uint64_t start, uint64_t end) : m_file(&file)
 {
     const uint64_t length = file.GetLength();
@@ -86,3 +88,5 @@ void MailRange::ForEachMatch(QByteArrayView needle, uint64_t from, const std::fu
         at += uint64_t(reported);
     }
 }
+
+} // namespace display

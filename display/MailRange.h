@@ -7,6 +7,8 @@
 
 class CFile;
 
+namespace display {
+
 // The bytes of one email, read in pieces so that a huge one never has to fit in memory: a range of an open
 // file (which must outlive the range) or bytes already in memory.
 class MailRange {
@@ -58,3 +60,5 @@ template <typename Sink> bool MailRange::ForEachChunk(uint64_t from, uint64_t to
     }
     return true;
 }
+
+} // namespace display

@@ -1,13 +1,15 @@
 #include "display/PreviewRenderer.h"
 
 #include "display/EmailOutline.h"
-#include "display/HtmlSanitizer.h"
+#include "display/HtmlSanitizer_p.h"
 #include "display/ShownParts.h"
 #include "mime/MimeMessage.h"
 
 #include <QUrl>
 #include <algorithm>
 #include <list>
+
+namespace display {
 
 namespace {
 
@@ -228,3 +230,5 @@ QByteArray HtmlFileContentType(QByteArrayView bytes)
         return "text/html; charset=utf-8";
     return "text/html";
 }
+
+} // namespace display

@@ -7,6 +7,9 @@
 #include <vector>
 
 class CMimeBody;
+
+namespace display {
+
 class EmailOutline;
 
 // A part of the previewed email that the page may load: its decoded bytes and its content type.
@@ -64,3 +67,5 @@ private:
 
 // The content type of an ".html" preview file served as it is: its byte-order mark names the charset.
 QByteArray HtmlFileContentType(QByteArrayView bytes);
+
+} // namespace display

@@ -1,6 +1,8 @@
-#include "display/StreamedLineEnds.h"
+#include "display/StreamedLineEnds_p.h"
 
 #include <cstring>
+
+namespace display {
 
 void LineEndFixScanner::Feed(QByteArrayView piece)
 {
@@ -80,3 +82,5 @@ void LineEndNormaliser::Feed(QByteArrayView piece, QByteArray& out)
         p = hit ? hit + 1 : end;
     }
 }
+
+} // namespace display

@@ -1,16 +1,18 @@
-#include "export/AttachmentExport.h"
+#include "export/AttachmentExport_p.h"
 
 #include "display/HeaderText.h"
 #include "export/AttachmentFile.h"
-#include "export/CsvIndex.h"
-#include "export/ExportedEmail.h"
-#include "export/FinishExport.h"
-#include "export/SafeFileName.h"
-#include "export/UniqueFile.h"
+#include "export/CsvIndex_p.h"
+#include "export/ExportedEmail_p.h"
+#include "export/FinishExport_p.h"
+#include "export/SafeFileName_p.h"
+#include "export/UniqueFile_p.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <list>
+
+namespace exports {
 
 namespace {
 
@@ -18,7 +20,7 @@ constexpr qsizetype kFolderNameLength = 64;
 
 class CAttachmentRun {
 public:
-    CAttachmentRun(JobContext& ctx, const ExportRequest& request) : m_ctx(ctx), m_request(request) {}
+    CAttachmentRun(jobs::JobContext& ctx, const ExportRequest& request) : m_ctx(ctx), m_request(request) {}
 
     int64_t Run()
     {
@@ -39,7 +41,7 @@ private:
 
     void SaveFile(const ScannedFileEntry& entry)
     {
-        const QString name = FileNameFromPath(entry.strPath);
+        const QString name = scan::FileNameFromPath(entry.strPath);
         m_ctx.ui.OutputLine(QStringLiteral("Saving attachments of %1.").arg(name));
         const QString folderName = SafeFileNamePart(name, kFolderNameLength);
         const QString folder = CreateUniqueFolder(
@@ -71,7 +73,7 @@ private:
         if (entry.bIsImm) {
             // An .imm container keeps its attachments as files beside it, named by markers in the email.
             const QByteArray bytes = email.range.Slice(0, static_cast<qsizetype>(email.range.Size()));
-            for (const EmailAttachment& attachment : AttachmentsOf(entry, bytes)) {
+            for (const display::EmailAttachment& attachment : display::AttachmentsOf(entry, bytes)) {
                 const QString path = attachment.bFound ? WriteAttachmentFile(folder, attachment) : QString();
                 AddRow(saved, path, attachment.strName, attachment.content.size(),
                     QCryptographicHash::hash(attachment.content, QCryptographicHash::Sha256));
@@ -82,11 +84,11 @@ private:
         CMimeMessage& message = email.outline->Message();
         std::list<CMimeBody*> parts;
         message.GetBodyPartList(parts);
-        const QByteArray rawCharset = DeclaredCharset(message);
+        const QByteArray rawCharset = display::DeclaredCharset(message);
         for (const CMimeBody* part : parts) {
             if (!part->IsAttachment())
                 continue;
-            const QString attachmentName = AttachmentNameOf(*part, rawCharset);
+            const QString attachmentName = display::AttachmentNameOf(*part, rawCharset);
             QCryptographicHash hash(QCryptographicHash::Sha256);
             int64_t size = 0;
             const QString path = WriteAttachmentFile(folder, attachmentName, [&](QFile& file) {
@@ -130,14 +132,16 @@ private:
         QStringLiteral("Date"), QStringLiteral("From"), QStringLiteral("Subject"), QStringLiteral("File name"),
         QStringLiteral("Size"), QStringLiteral("SHA-256")};
 
-    JobContext& m_ctx;
+    jobs::JobContext& m_ctx;
     const ExportRequest& m_request;
     int64_t m_nWritten = 0;
 };
 
 } // namespace
 
-int64_t SaveAttachmentsThread(JobContext& ctx, const ExportRequest& request)
+int64_t SaveAttachmentsThread(jobs::JobContext& ctx, const ExportRequest& request)
 {
     return CAttachmentRun(ctx, request).Run();
 }
+
+} // namespace exports

@@ -1,8 +1,10 @@
 #include "export/AttachmentFile.h"
 
-#include "export/SafeFileName.h"
-#include "export/UniqueFile.h"
+#include "export/SafeFileName_p.h"
+#include "export/UniqueFile_p.h"
 
+
+namespace exports {
 
 namespace {
 
@@ -10,7 +12,7 @@ constexpr qsizetype kNameLength = 120;
 
 } // namespace
 
-QString WriteAttachmentFile(const QString& folder, const EmailAttachment& attachment)
+QString WriteAttachmentFile(const QString& folder, const display::EmailAttachment& attachment)
 {
     return WriteAttachmentFile(folder, attachment.strName, [&attachment](QFile& file) {
         return file.write(attachment.content) == attachment.content.size();
@@ -36,3 +38,5 @@ QString WriteAttachmentFile(
     file.close();
     return file.fileName();
 }
+
+} // namespace exports

@@ -1,9 +1,11 @@
-#include "export/EmailDocument.h"
+#include "export/EmailDocument_p.h"
 
-#include "export/HtmlPage.h"
+#include "export/HtmlPage_p.h"
 #include "display/HtmlText.h"
 #include "export/PdfPrinter.h"
-#include "export/RtfDocument.h"
+#include "export/RtfDocument_p.h"
+
+namespace exports {
 
 bool RenderEmail(ExportFormat format, const ExportedEmail& email, IPdfPrinter* pdf, QByteArray& content)
 {
@@ -11,7 +13,8 @@ bool RenderEmail(ExportFormat format, const ExportedEmail& email, IPdfPrinter* p
     case ExportFormat::Eml: // copied into its file by WriteEmlDocument
         return false;
     case ExportFormat::Rtf:
-        content = RtfDocument(email.summary, email.vecAttachments, HtmlToPlainText(EmailBodyHtml(email, false)));
+        content = RtfDocument(
+            email.summary, email.vecAttachments, display::HtmlToPlainText(EmailBodyHtml(email, false)));
         return true;
     case ExportFormat::Html:
         content = HtmlPage(email);
@@ -36,3 +39,5 @@ bool WriteEmlDocument(const ExportedEmail& email, QFile& file)
     });
     return copied && file.flush();
 }
+
+} // namespace exports

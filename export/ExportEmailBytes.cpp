@@ -2,6 +2,8 @@
 
 #include <new>
 
+namespace exports {
+
 namespace {
 
 constexpr QByteArrayView kFromLine("From ");
@@ -18,7 +20,7 @@ constexpr qsizetype kSeparatorHead = qsizetype(64) << 10;
 
 // Where a separator line that reaches the end of the head read ends: after its first line break at or past
 // from (the head's last byte).
-uint64_t SeparatorEnd(const MailRange& slice, uint64_t from)
+uint64_t SeparatorEnd(const display::MailRange& slice, uint64_t from)
 {
     const int64_t lf = slice.IndexOf("\n", from);
     const int64_t cr = slice.IndexOf("\r", from);
@@ -54,7 +56,7 @@ QByteArrayView WithoutMboxSeparator(QByteArrayView slice)
 bool ReadExportEmail(const ScannedFileEntry& entry, int64_t index, QByteArray& bytes, QByteArray* separator)
 {
     bytes.clear();
-    MailRange range;
+    display::MailRange range;
     if (!ExportEmailRange(entry, index, range, separator))
         return false;
     try {
@@ -65,7 +67,7 @@ bool ReadExportEmail(const ScannedFileEntry& entry, int64_t index, QByteArray& b
     return true;
 }
 
-bool ExportEmailRange(const ScannedFileEntry& entry, int64_t index, MailRange& range, QByteArray* separator)
+bool ExportEmailRange(const ScannedFileEntry& entry, int64_t index, display::MailRange& range, QByteArray* separator)
 {
     if (separator)
         separator->clear();
@@ -73,7 +75,7 @@ bool ExportEmailRange(const ScannedFileEntry& entry, int64_t index, MailRange& r
     if (index < 0 || index + 1 >= static_cast<int64_t>(scanner.m_offsets.size()))
         return false;
     const uint64_t end = scanner.m_offsets[index + 1];
-    const MailRange slice(scanner, scanner.m_offsets[index], end);
+    const display::MailRange slice(scanner, scanner.m_offsets[index], end);
     if (entry.bIsImm) {
         range = slice;
         return true;
@@ -92,3 +94,5 @@ bool ExportEmailRange(const ScannedFileEntry& entry, int64_t index, MailRange& r
     range = slice.Sub(skipped, to);
     return true;
 }
+
+} // namespace exports

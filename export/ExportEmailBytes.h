@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <cstdint>
 
+namespace exports {
+
 // An mbox slice without its separator: the line break before "From " and the "From " line itself.
 // A slice that does not begin with a separator is given back whole.
 QByteArrayView WithoutMboxSeparator(QByteArrayView slice);
@@ -16,4 +18,7 @@ QByteArrayView WithoutMboxSeparator(QByteArrayView slice);
 // break before it). False when the index lies outside the offset table or the buffer cannot be had.
 bool ReadExportEmail(const ScannedFileEntry& entry, int64_t index, QByteArray& bytes, QByteArray* separator = nullptr);
 // The same bytes as a range of the mailbox file, read only when needed.
-bool ExportEmailRange(const ScannedFileEntry& entry, int64_t index, MailRange& range, QByteArray* separator = nullptr);
+bool ExportEmailRange(
+    const ScannedFileEntry& entry, int64_t index, display::MailRange& range, QByteArray* separator = nullptr);
+
+} // namespace exports

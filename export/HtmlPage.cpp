@@ -1,7 +1,8 @@
-#include "export/HtmlPage.h"
+#include "export/HtmlPage_p.h"
 
 #include "display/PreviewRenderer.h"
 
+namespace exports {
 
 namespace {
 
@@ -35,7 +36,7 @@ QByteArray MediaTypeOnly(const QByteArray& contentType)
 
 QString EmailBodyHtml(const ExportedEmail& email, bool embedImages)
 {
-    const PreviewRenderer rendered(OutlineOf(email));
+    const display::PreviewRenderer rendered(OutlineOf(email));
     return QString::fromUtf8(rendered.PageHtml([&rendered, embedImages](qsizetype i) {
         if (!embedImages)
             return QByteArray();
@@ -60,3 +61,5 @@ QByteArray HtmlPage(const ExportedEmail& email)
         + QStringLiteral("\n</body></html>\n");
     return page.toUtf8();
 }
+
+} // namespace exports

@@ -1,8 +1,10 @@
-#include "export/MsgDocument.h"
+#include "export/MsgDocument_p.h"
 
 #include "outlook/MailDate.h"
 #include "outlook/MsgWriter.h"
 #include "outlook/OutlookMessageBuilder.h"
+
+namespace exports {
 
 bool WriteMsgDocument(const ExportedEmail& email, const QDateTime& mailboxTime, QFile& file)
 {
@@ -11,3 +13,5 @@ bool WriteMsgDocument(const ExportedEmail& email, const QDateTime& mailboxTime, 
     const outlook::OutlookMessage message = outlook::BuildOutlookMessage(OutlineOf(email), fallback);
     return outlook::WriteMsgFile(message, file.handle());
 }
+
+} // namespace exports

@@ -1,10 +1,10 @@
-#include "export/PstExportRun.h"
+#include "export/PstExportRun_p.h"
 
 #include "display/EmailOutline.h"
 #include "export/ExportEmailBytes.h"
-#include "export/SafeFileName.h"
+#include "export/SafeFileName_p.h"
 #include "export/SaveOutputJob.h"
-#include "export/UniqueFile.h"
+#include "export/UniqueFile_p.h"
 #include "outlook/MailDate.h"
 #include "outlook/OutlookMessageBuilder.h"
 #include "outlook/pst/PstWriter.h"
@@ -17,6 +17,8 @@
 #include <memory>
 #include <set>
 #include <unistd.h>
+
+namespace exports {
 
 namespace {
 
@@ -56,7 +58,7 @@ struct OpenPst {
 
 class CPstRun {
 public:
-    CPstRun(JobContext& ctx, const ExportRequest& request) : m_ctx(ctx), m_options(request.options)
+    CPstRun(jobs::JobContext& ctx, const ExportRequest& request) : m_ctx(ctx), m_options(request.options)
     {
         const auto& files = m_ctx.frame.m_vecScannedFiles;
         for (const int64_t number : request.vecFileNumbers)
@@ -76,7 +78,7 @@ public:
                 break;
             if (!m_pst || !m_options.bSinglePst) {
                 Close();
-                if (!Open(m_options.bSinglePst ? QStringLiteral("Mailboxes") : FileNameFromPath(entry->strPath)))
+                if (!Open(m_options.bSinglePst ? QStringLiteral("Mailboxes") : scan::FileNameFromPath(entry->strPath)))
                     break;
             }
             ExportFile(*entry);
@@ -148,7 +150,7 @@ private:
 
     void ExportFile(const ScannedFileEntry& entry)
     {
-        const QString name = FileNameFromPath(entry.strPath);
+        const QString name = scan::FileNameFromPath(entry.strPath);
         m_ctx.ui.OutputLine(QStringLiteral("Saving emails of %1.").arg(name));
         QStringList names = m_options.bHierarchy ? SourceFolders(m_root, entry.strPath) : QStringList();
         names << name;
@@ -160,12 +162,12 @@ private:
         m_shown.start();
         int64_t i = 0;
         for (; i < count && m_pst && !Stopped(); ++i) {
-            MailRange range;
+            display::MailRange range;
             if (!ExportEmailRange(entry, i, range)) {
                 m_ctx.ui.OutputLine(QStringLiteral("Could not save email %1 of %2.").arg(i + 1).arg(name));
                 continue;
             }
-            const auto email = std::make_shared<EmailOutline>(range);
+            const auto email = std::make_shared<display::EmailOutline>(range);
             if (!m_pst->writer.AddMessage(folder, outlook::BuildOutlookMessage(email, fileTime))) {
                 Fail();
                 break;
@@ -185,7 +187,7 @@ private:
         m_shown.restart();
     }
 
-    JobContext& m_ctx;
+    jobs::JobContext& m_ctx;
     const ExportOptions m_options;
     std::vector<const ScannedFileEntry*> m_entries;
     QString m_root;
@@ -197,4 +199,6 @@ private:
 
 } // namespace
 
-int64_t SavePstOutput(JobContext& ctx, const ExportRequest& request) { return CPstRun(ctx, request).Run(); }
+int64_t SavePstOutput(jobs::JobContext& ctx, const ExportRequest& request) { return CPstRun(ctx, request).Run(); }
+
+} // namespace exports

@@ -1,9 +1,9 @@
 #include "mime/MimeStreamDecoder.h"
 
-#include "mime/Base64Codec.h"
+#include "mime/Base64Codec_p.h"
 #include "mime/CodecRegistry.h"
-#include "mime/MimeCharClass.h"
-#include "mime/QuotedPrintableCodec.h"
+#include "mime/MimeCharClass_p.h"
+#include "mime/QuotedPrintableCodec_p.h"
 
 #include <typeinfo>
 
@@ -17,7 +17,7 @@ char HexByte(unsigned char a, unsigned char b)
 
 } // namespace
 
-CMimeStreamDecoder::CMimeStreamDecoder(const char* pszEncoding) : m_pCodec(CreateCodec(pszEncoding))
+CMimeStreamDecoder::CMimeStreamDecoder(const char* pszEncoding) : m_pCodec(mime::CreateCodec(pszEncoding))
 {
     const CMimeCodec& codec = *m_pCodec;
     const std::type_info& type = typeid(codec);
@@ -49,7 +49,7 @@ void CMimeStreamDecoder::Finish(std::string& out)
     m_nHeld = 0;
     if (m_kind != Kind::Whole)
         return;
-    m_pCodec->SetInput(m_whole.data(), MimeClampLength(static_cast<int64_t>(m_whole.size())), false);
+    m_pCodec->SetInput(m_whole.data(), mime::MimeClampLength(static_cast<int64_t>(m_whole.size())), false);
     const size_t before = out.size();
     out.resize(before + static_cast<size_t>(m_pCodec->GetOutputLength()));
     const int32_t n = m_pCodec->GetOutput(out.data() + before, static_cast<int32_t>(out.size() - before));
@@ -111,7 +111,7 @@ void CMimeStreamDecoder::FeedQuotedPrintable(std::string_view piece, std::string
         const auto a = static_cast<unsigned char>(m_held[1]);
         const auto b = static_cast<unsigned char>(c);
         m_nHeld = 0;
-        if (MimeIsHexDigit(a) && MimeIsHexDigit(b)) {
+        if (mime::MimeIsHexDigit(a) && mime::MimeIsHexDigit(b)) {
             out += HexByte(a, b);
         } else if (a != '\r' || b != '\n') {
             // An "=" before anything else stands for the byte after it; the byte after that starts afresh.

@@ -25,8 +25,8 @@ const QString kSmtp = QStringLiteral("SMTP");
 // The decoded header texts of one e-mail; 8-bit bytes are read in the charset its Content-Type names.
 class HeaderTexts {
 public:
-    explicit HeaderTexts(const CMimeHeader& header) : m_header(header), m_charset(DeclaredCharset(header)) {}
-    QString operator()(const char* name) const { return HeaderFieldText(m_header, name, m_charset); }
+    explicit HeaderTexts(const CMimeHeader& header) : m_header(header), m_charset(display::DeclaredCharset(header)) {}
+    QString operator()(const char* name) const { return display::HeaderFieldText(m_header, name, m_charset); }
     const QByteArray& Charset() const { return m_charset; }
 
 private:
@@ -149,7 +149,7 @@ QString ExtensionOf(const QString& name)
 // The name an attachment is saved under: the one the preview shows, else one made from its media type.
 QString AttachmentName(const CMimeBody& part, const QByteArray& type, std::size_t number, const QByteArray& charset)
 {
-    const QString name = AttachmentNameOf(part, charset);
+    const QString name = display::AttachmentNameOf(part, charset);
     if (!name.isEmpty())
         return name;
     const QString suffix = QMimeDatabase().mimeTypeForName(QString::fromLatin1(type)).preferredSuffix();
@@ -165,10 +165,10 @@ QByteArray ContentId(const CMimeBody& part)
     return id;
 }
 
-OutlookMessage BuildMessage(const std::shared_ptr<EmailOutline>& email, std::int64_t fallbackFileTime, int depth);
+OutlookMessage BuildMessage(const std::shared_ptr<display::EmailOutline>& email, std::int64_t fallbackFileTime, int depth);
 
 // An attachment's data: decoded now when small or an attached e-mail, else read from the email when written.
-MapiProperty AttachmentData(const std::shared_ptr<EmailOutline>& email, const CMimeBody& part, bool whole)
+MapiProperty AttachmentData(const std::shared_ptr<display::EmailOutline>& email, const CMimeBody& part, bool whole)
 {
     const auto read = [email, &part](const std::function<bool(std::string_view)>& sink) {
         return email->DecodeContent(
@@ -191,12 +191,12 @@ MapiProperty AttachmentData(const std::shared_ptr<EmailOutline>& email, const CM
     return StreamedBinaryProperty(PidTagAttachDataBinary, std::move(streamed));
 }
 
-OutlookAttachment MakeAttachment(const std::shared_ptr<EmailOutline>& email, const CMimeBody& part,
+OutlookAttachment MakeAttachment(const std::shared_ptr<display::EmailOutline>& email, const CMimeBody& part,
     const QByteArray& html, const QByteArray& charset, std::size_t number, std::int64_t fallbackFileTime, int depth)
 {
     OutlookAttachment attachment;
     PropertyList& list = attachment.properties;
-    const QByteArray type = ContentType(part);
+    const QByteArray type = display::ContentType(part);
     const bool embedded = type == "message/rfc822" && depth < kMaxEmbeddedDepth;
     MapiProperty data = AttachmentData(email, part, embedded);
     AddInteger(list, PidTagAttachNumber, static_cast<std::int64_t>(number));
@@ -206,7 +206,7 @@ OutlookAttachment MakeAttachment(const std::shared_ptr<EmailOutline>& email, con
         static_cast<std::int64_t>(data.streamed ? data.streamed->size : data.bytes.size()));
     AddText(list, PidTagAttachMimeTag, QString::fromLatin1(type));
     if (embedded) {
-        const auto inner = std::make_shared<EmailOutline>(MailRange(QByteArray::fromStdString(data.bytes)));
+        const auto inner = std::make_shared<display::EmailOutline>(display::MailRange(QByteArray::fromStdString(data.bytes)));
         data = MapiProperty();
         attachment.embedded = std::make_unique<OutlookMessage>(BuildMessage(inner, fallbackFileTime, depth + 1));
         const MapiProperty* subject = FindProperty(attachment.embedded->properties, PidTagSubject);
@@ -242,11 +242,11 @@ bool Contains(const std::vector<const CMimeBody*>& parts, const CMimeBody* part)
 void CollectPlainAlternatives(const CMimeBody& body, const std::vector<const CMimeBody*>& shown,
     std::vector<const CMimeBody*>& plain)
 {
-    const bool alternative = ContentType(body) == "multipart/alternative";
+    const bool alternative = display::ContentType(body) == "multipart/alternative";
     for (const auto& child : body.GetParts()) {
         if (alternative) {
-            for (const CMimeBody* part : ShownTextParts(*child)) {
-                if (ContentType(*part) == "text/plain" && !Contains(shown, part) && !Contains(plain, part))
+            for (const CMimeBody* part : display::ShownTextParts(*child)) {
+                if (display::ContentType(*part) == "text/plain" && !Contains(shown, part) && !Contains(plain, part))
                     plain.push_back(part);
             }
         }
@@ -258,29 +258,29 @@ QByteArray JoinedText(const std::vector<const CMimeBody*>& parts)
 {
     QByteArray text;
     for (const CMimeBody* part : parts)
-        text += (text.isEmpty() ? QByteArray() : QByteArrayLiteral("\r\n")) + PartTextUtf8(*part);
+        text += (text.isEmpty() ? QByteArray() : QByteArrayLiteral("\r\n")) + display::PartTextUtf8(*part);
     return text;
 }
 
 // The bodies and attachments of a parsed e-mail. The parts the preview shows are the text: its first HTML
 // part the HTML body, its other parts (or, beside HTML, the plain alternatives) the plain body. Every other
 // leaf is an attachment.
-void AddContent(OutlookMessage& message, const std::shared_ptr<EmailOutline>& email, const QByteArray& charset,
+void AddContent(OutlookMessage& message, const std::shared_ptr<display::EmailOutline>& email, const QByteArray& charset,
     std::int64_t fallbackFileTime, int depth)
 {
     email->LoadShownTexts(kBodyTextLimit);
     CMimeMessage& mime = email->Message();
-    const std::vector<const CMimeBody*> shown = ShownTextParts(mime);
+    const std::vector<const CMimeBody*> shown = display::ShownTextParts(mime);
     const auto html = std::find_if(shown.begin(), shown.end(),
-        [](const CMimeBody* part) { return ContentType(*part) == "text/html"; });
+        [](const CMimeBody* part) { return display::ContentType(*part) == "text/html"; });
     std::vector<const CMimeBody*> plain;
     for (const CMimeBody* part : shown) {
-        if (ContentType(*part) != "text/html")
+        if (display::ContentType(*part) != "text/html")
             plain.push_back(part);
     }
     if (plain.empty())
         CollectPlainAlternatives(mime, shown, plain);
-    const QByteArray htmlBytes = html == shown.end() ? QByteArray() : PartTextUtf8(**html);
+    const QByteArray htmlBytes = html == shown.end() ? QByteArray() : display::PartTextUtf8(**html);
     if (!plain.empty() || html == shown.end())
         message.properties.push_back(UnicodeProperty(PidTagBody, U16(JoinedText(plain))));
     if (html != shown.end()) {
@@ -305,7 +305,7 @@ QByteArrayView HeaderBlock(QByteArrayView data)
 }
 
 // What no parser reads is kept as the text of the message: the email with CR LF line ends, up to limit bytes.
-QByteArray UnparsedText(const EmailOutline& email, qsizetype limit)
+QByteArray UnparsedText(const display::EmailOutline& email, qsizetype limit)
 {
     QByteArray text;
     email.Normalised([&](QByteArrayView piece) {
@@ -318,7 +318,7 @@ QByteArray UnparsedText(const EmailOutline& email, qsizetype limit)
     return text;
 }
 
-OutlookMessage BuildMessage(const std::shared_ptr<EmailOutline>& email, std::int64_t fallbackFileTime, int depth)
+OutlookMessage BuildMessage(const std::shared_ptr<display::EmailOutline>& email, std::int64_t fallbackFileTime, int depth)
 {
     // The header parser ends the header at a line that starts with CR, so a leading line break would hide it.
     QByteArrayView blocks(email->HeaderBlocks());
@@ -334,7 +334,7 @@ OutlookMessage BuildMessage(const std::shared_ptr<EmailOutline>& email, std::int
     AddSender(list, header);
     AddTimes(list, header, fallbackFileTime);
     AddIdentifiers(list, header);
-    AddText(list, PidTagTransportMessageHeaders, Utf8OrAnsiToWide(HeaderBlock(blocks)));
+    AddText(list, PidTagTransportMessageHeaders, display::Utf8OrAnsiToWide(HeaderBlock(blocks)));
     AddRecipients(message, header, "To", kRecipientTo, PidTagDisplayTo);
     AddRecipients(message, header, "Cc", kRecipientCc, PidTagDisplayCc);
     AddRecipients(message, header, "Bcc", kRecipientBcc, PidTagDisplayBcc);
@@ -342,7 +342,7 @@ OutlookMessage BuildMessage(const std::shared_ptr<EmailOutline>& email, std::int
         AddContent(message, email, header.Charset(), fallbackFileTime, depth);
     else
         list.push_back(
-            UnicodeProperty(PidTagBody, U16(TextToUtf8(UnparsedText(*email, kBodyTextLimit), QByteArray()))));
+            UnicodeProperty(PidTagBody, U16(display::TextToUtf8(UnparsedText(*email, kBodyTextLimit), QByteArray()))));
     const bool hasAttachments = !message.attachments.empty();
     AddInteger(list, PidTagMessageFlags, kMessageFlagRead | (hasAttachments ? kMessageFlagHasAttach : 0));
     AddBoolean(list, PidTagHasAttachments, hasAttachments);
@@ -354,12 +354,12 @@ OutlookMessage BuildMessage(const std::shared_ptr<EmailOutline>& email, std::int
 OutlookMessage BuildOutlookMessage(std::string_view rawEmail, std::int64_t fallbackFileTime)
 {
     // A copy: large attachments are read from it again when the message is written.
-    const auto email = std::make_shared<EmailOutline>(
-        MailRange(QByteArray(rawEmail.data(), static_cast<qsizetype>(rawEmail.size()))));
+    const auto email = std::make_shared<display::EmailOutline>(
+        display::MailRange(QByteArray(rawEmail.data(), static_cast<qsizetype>(rawEmail.size()))));
     return BuildMessage(email, fallbackFileTime, 0);
 }
 
-OutlookMessage BuildOutlookMessage(const std::shared_ptr<EmailOutline>& email, std::int64_t fallbackFileTime)
+OutlookMessage BuildOutlookMessage(const std::shared_ptr<display::EmailOutline>& email, std::int64_t fallbackFileTime)
 {
     return BuildMessage(email, fallbackFileTime, 0);
 }

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string_view>
 
+namespace display {
 class EmailOutline;
+}
 
 namespace outlook {
 
@@ -17,7 +19,8 @@ OutlookMessage BuildOutlookMessage(std::string_view rawEmail, std::int64_t fallb
 // The same for an email read in pieces from its outline: never held whole, its text decoded, and an
 // attachment larger than kStreamedAttachment decoded again from the email when the message is written (the
 // outline and its email must stay until then).
-OutlookMessage BuildOutlookMessage(const std::shared_ptr<EmailOutline>& email, std::int64_t fallbackFileTime);
+OutlookMessage BuildOutlookMessage(
+    const std::shared_ptr<display::EmailOutline>& email, std::int64_t fallbackFileTime);
 inline constexpr std::uint64_t kStreamedAttachment = std::uint64_t(1) << 20;
 
 } // namespace outlook

@@ -1,7 +1,7 @@
 #include "display/EmailOutline.h"
-#include "display/HeaderBlocks.h"
+#include "display/HeaderBlocks_p.h"
 
-#include "display/StreamedLineEnds.h"
+#include "display/StreamedLineEnds_p.h"
 #include "platform/CFile.h"
 
 #include <QTemporaryDir>
@@ -10,6 +10,15 @@
 #include <list>
 
 namespace {
+
+using display::EmailOutline;
+using display::kHeaderFieldCopyLimit;
+using display::LineEndFix;
+using display::LineEndFixOf;
+using display::LineEndFixScanner;
+using display::LineEndNormaliser;
+using display::MailRange;
+using display::NormalizeLineEnds;
 
 // The leaves of the email parsed whole, as the parser sees it after normalising its line ends.
 std::vector<QByteArray> WholeParseContents(QByteArray email, CMimeMessage& message)

@@ -9,7 +9,7 @@ namespace {
 
 std::string WholeDecode(const char* encoding, const std::string& in)
 {
-    const auto codec = CreateCodec(encoding);
+    const auto codec = mime::CreateCodec(encoding);
     codec->SetInput(in.data(), static_cast<int32_t>(in.size()), false);
     std::string out(static_cast<size_t>(codec->GetOutputLength()), '\0');
     out.resize(static_cast<size_t>(codec->GetOutput(out.data(), static_cast<int32_t>(out.size()))));

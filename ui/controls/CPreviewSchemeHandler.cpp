@@ -18,7 +18,7 @@ struct RenderedPreview {
     bool bFound = false;
     QByteArray pageContentType;
     QByteArray page;
-    std::vector<PreviewPart> parts;
+    std::vector<display::PreviewPart> parts;
 };
 
 namespace {
@@ -45,7 +45,7 @@ std::shared_ptr<const RenderedPreview> Render(const QString& path, const QByteAr
             return rendered;
         rendered->bFound = true;
         rendered->page = file.readAll();
-        rendered->pageContentType = HtmlFileContentType(rendered->page);
+        rendered->pageContentType = display::HtmlFileContentType(rendered->page);
         return rendered;
     }
     // An email is read in pieces: only what its page shows is decoded, whatever its size.
@@ -53,8 +53,9 @@ std::shared_ptr<const RenderedPreview> Render(const QString& path, const QByteAr
     if (!file.Open(path))
         return rendered;
     rendered->bFound = true;
-    PreviewRenderer renderer(std::make_shared<EmailOutline>(MailRange(file, 0, file.GetLength())));
-    rendered->pageContentType = PreviewRenderer::kPageContentType;
+    display::PreviewRenderer renderer(
+        std::make_shared<display::EmailOutline>(display::MailRange(file, 0, file.GetLength())));
+    rendered->pageContentType = display::PreviewRenderer::kPageContentType;
     // Only the parts the page names are decoded; the others are never asked for.
     std::vector<bool> named(static_cast<size_t>(renderer.PartCount()), false);
     rendered->page = renderer.PageHtml([&](qsizetype index) {
@@ -91,7 +92,7 @@ void Serve(QWebEngineUrlRequestJob* job, const RenderedPreview& rendered)
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    const PreviewPart& part = rendered.parts[static_cast<size_t>(index)];
+    const display::PreviewPart& part = rendered.parts[static_cast<size_t>(index)];
     Reply(job, part.contentType, part.bytes);
 }
 

@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <memory>
 
+namespace exports {
+
 // One email on its way out: where its bytes are (separator removed), its outline, header texts and
 // attachment names. The bytes are read in pieces when a format needs them, never all at once.
 struct ExportedEmail {
     int64_t nNumber = 0; // 1-based position in its mailbox file
-    MailRange range;
-    std::shared_ptr<EmailOutline> outline; // made from range when empty
+    display::MailRange range;
+    std::shared_ptr<display::EmailOutline> outline; // made from range when empty
     QByteArray fromLine; // the mbox "From " line that preceded it; "" in an .imm container
     EmailSummary summary;
     QStringList vecAttachments;
@@ -24,4 +26,6 @@ struct ExportedEmail {
 bool LoadExportedEmail(const ScannedFileEntry& entry, int64_t index, ExportedEmail& email);
 
 // The email's outline, made when it has none yet.
-std::shared_ptr<EmailOutline> OutlineOf(const ExportedEmail& email);
+std::shared_ptr<display::EmailOutline> OutlineOf(const ExportedEmail& email);
+
+} // namespace exports

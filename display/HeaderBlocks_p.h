@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+namespace display {
+
 // Writes to out the lines of an email that its header-only parse reads, with CR LF line ends made as
 // NormalizeLineEnds makes them: a leading line break, the header up to and with the line that begins
 // with CR, and every line that begins with "--" (a possible boundary) with the lines after it up to the
@@ -12,3 +14,5 @@ void CopyHeaderBlocks(QByteArrayView raw, QByteArray& out);
 
 // What the copy keeps of one field: far more than a list row shows, far less than a hostile header can hold.
 inline constexpr qsizetype kHeaderFieldCopyLimit = qsizetype(1) << 20;
+
+} // namespace display

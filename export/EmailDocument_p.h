@@ -1,11 +1,14 @@
 #pragma once
 #include "export/ExportOptions.h"
-#include "export/ExportedEmail.h"
+#include "export/ExportedEmail_p.h"
 
 #include <QByteArray>
 #include <QFile>
 
 class IPdfPrinter;
+
+namespace exports {
+
 
 // The file content of one exported email in format; false when it cannot be made (no PDF printer, or the
 // printer failed).
@@ -13,3 +16,5 @@ bool RenderEmail(ExportFormat format, const ExportedEmail& email, IPdfPrinter* p
 
 // Copies the email's bytes into file (open and empty) piece by piece; false when a write failed.
 bool WriteEmlDocument(const ExportedEmail& email, QFile& file);
+
+} // namespace exports

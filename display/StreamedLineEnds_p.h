@@ -5,6 +5,8 @@
 #include <QByteArrayView>
 #include <cstdint>
 
+namespace display {
+
 // LineEndFixOf for an email that arrives in pieces: Feed every piece in order, then ask Result.
 class LineEndFixScanner {
 public:
@@ -40,3 +42,5 @@ private:
     LineEndFix m_fix;
     int m_prev;
 };
+
+} // namespace display

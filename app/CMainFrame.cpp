@@ -13,6 +13,7 @@
 #include "app/VisualStyle.h"
 #include "display/EmailListLoader.h"
 #include "display/MailPreviewBuilder.h"
+#include "index/IndexReader.h"
 #include "index/SearchJob.h"
 #include "export/SaveOutputJob.h"
 #include "persist/SnapshotCommands.h"
@@ -595,7 +596,7 @@ bool CMainFrame::OnShowFolderMails(HTreeItem item)
         if (!::OnShowFolderMails(ctx, item))
             return std::nullopt;
         ShowSearchResults(false);
-        return [](JobContext& job) { ShowFolderMailsThread(job); };
+        return [](JobContext& job) { ShowFolderMailsThread(job, ReadCurrentIndexRows); };
     });
 }
 

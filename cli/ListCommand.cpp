@@ -2,6 +2,7 @@
 #include "cli/JsonText.h"
 
 #include "display/EmailListLoader.h"
+#include "index/IndexReader.h"
 #include "persist/SnapshotCommands.h"
 
 #include <cstdio>
@@ -78,7 +79,7 @@ int RunListCommand(CliSession& session, const QStringList& args)
         return status;
     if (!OnShowFolderMails(session.Context(), folder))
         return Fail(1, QStringLiteral("another job is running"));
-    ShowFolderMailsThread(session.Context());
+    ShowFolderMailsThread(session.Context(), ReadCurrentIndexRows);
     PrintRows(session.Frame().Rows());
     return 0;
 }

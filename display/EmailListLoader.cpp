@@ -75,6 +75,36 @@ QString RowValue(QString&& value)
     return value.first(keep) + QChar(0x2026);
 }
 
+// Rows read before go to the window in large batches: they are ready, only the window's inserts remain.
+constexpr int64_t kStoredBatchRows = 16384;
+
+// Sends the rows that stored keeps for the file at path; false when it has none for the file as it is now.
+bool AppendStoredRows(
+    JobContext& ctx, const StoredRowsSource& stored, const QString& path, const QString& name, int64_t total)
+{
+    std::vector<EmailRow> rows;
+    if (!stored || !stored(path, total, rows) || static_cast<int64_t>(rows.size()) != total)
+        return false;
+    RowBatcher batcher(ctx.ui, name, total);
+    for (int64_t i = 0; i < total && ctx.app.g_bProcessRunning.IsRunning(); ++i) {
+        EmailRow& row = rows[size_t(i)];
+        row.strName = name;
+        row.strTo = RowValue(std::move(row.strTo));
+        row.strFrom = RowValue(std::move(row.strFrom));
+        row.strSubject = RowValue(std::move(row.strSubject));
+        row.strDate = RowValue(std::move(row.strDate));
+        row.nItemData = i;
+        row.nMailbox = 0;
+        batcher.Add(std::move(row));
+        if ((i + 1) % kStoredBatchRows == 0) {
+            batcher.Flush();
+            ctx.ui.ProgressPos(i + 1);
+        }
+    }
+    batcher.Flush();
+    return true;
+}
+
 // Emails per task of a list worker: small enough that the first rows show at once.
 constexpr int64_t kChunkEmails = 64;
 
@@ -86,30 +116,15 @@ struct ListBuffers {
     QStringList immAttachments;
 };
 
-// The summary of an .imm email: its markers and raw header lines are read from the whole bytes.
-EmailSummary ReadImmSummary(QStringList& immAttachments, QByteArray& buffer)
-{
-    CollectImFilePaths(buffer, immAttachments);
-    EmailSummary summary = ReadEmailSummary(buffer, true, immAttachments);
-    // .imm headers that the parser misses are taken from the raw lines.
-    if (summary.strFrom.isEmpty())
-        summary.strFrom = FindRawHeaderLine(buffer, "From");
-    if (summary.strSubject.isEmpty())
-        summary.strSubject = FindRawHeaderLine(buffer, "Subject");
-    if (summary.strTo.isEmpty())
-        summary.strTo = FindRawHeaderLine(buffer, "To");
-    immAttachments.clear();
-    return summary;
-}
-
 // Reads email i and builds its row; false when a buffer cannot be allocated.
 bool ReadEmailRow(const MboxFileScanner& scanner, bool bIsImm, int64_t i, ListBuffers& buffers, EmailRow& row)
 {
     try {
         if (!ReadEmailSlice(scanner, scanner.m_offsets[i], scanner.m_offsets[i + 1], buffers.email))
             return false;
-        EmailSummary summary = bIsImm ? ReadImmSummary(buffers.immAttachments, buffers.email)
+        EmailSummary summary = bIsImm ? ReadImmEmailSummary(buffers.email, buffers.immAttachments)
                                       : ReadMboxEmailSummary(buffers.email, buffers.headers);
+        buffers.immAttachments.clear();
         row.strTo = RowValue(std::move(summary.strTo));
         row.strFrom = RowValue(std::move(summary.strFrom));
         row.strSubject = RowValue(std::move(summary.strSubject));
@@ -190,7 +205,7 @@ bool OnShowFolderMails(JobContext& ctx, HTreeItem item)
     return true;
 }
 
-int ShowFolderMailsThread(JobContext& ctx)
+int ShowFolderMailsThread(JobContext& ctx, const StoredRowsSource& stored)
 {
     QString path;
     ScannedFileEntry* entry = FolderEntry(ctx, path);
@@ -213,7 +228,7 @@ int ShowFolderMailsThread(JobContext& ctx)
     const int64_t n = scanner ? static_cast<int64_t>(scanner->m_offsets.size()) : 0;
     const int64_t total = n - 1;
     ctx.ui.ProgressRange(0, total);
-    if (n > 1)
+    if (n > 1 && !AppendStoredRows(ctx, stored, entry->strPath, name, total))
         AppendEmailRows(ctx, *scanner, name, total);
 
     const int64_t count = ctx.ui.ListItemCount();

@@ -2,6 +2,7 @@
 
 #include "display/HeaderBlocks.h"
 #include "display/HeaderText.h"
+#include "display/ImmMarkers.h"
 #include "display/LineEnds.h"
 #include "mime/MimeMessage.h"
 
@@ -52,4 +53,17 @@ EmailSummary ReadMboxEmailSummary(QByteArrayView raw, QByteArray& scratch)
 {
     CopyHeaderBlocks(raw, scratch);
     return SummaryOf(scratch, false, {});
+}
+
+EmailSummary ReadImmEmailSummary(QByteArray& buffer, QStringList& markers)
+{
+    CollectImFilePaths(buffer, markers);
+    EmailSummary summary = ReadEmailSummary(buffer, true, markers);
+    if (summary.strFrom.isEmpty())
+        summary.strFrom = FindRawHeaderLine(buffer, "From");
+    if (summary.strSubject.isEmpty())
+        summary.strSubject = FindRawHeaderLine(buffer, "Subject");
+    if (summary.strTo.isEmpty())
+        summary.strTo = FindRawHeaderLine(buffer, "To");
+    return summary;
 }

@@ -21,3 +21,7 @@ EmailSummary ReadEmailSummary(QByteArray& buffer, bool bIsImm, const QStringList
 // The same summary of an mbox email, parsed from a CR LF copy of its header lines and its parts' header
 // lines only (made in scratch, which callers reuse), so its contents are neither copied nor searched twice.
 EmailSummary ReadMboxEmailSummary(QByteArrayView raw, QByteArray& scratch);
+
+// The summary of an .imm email: its "[%ImFilePath%]" markers are appended to markers, and a To, From or
+// Subject that the parser misses is taken from the raw header-like lines. buffer is normalised as above.
+EmailSummary ReadImmEmailSummary(QByteArray& buffer, QStringList& markers);

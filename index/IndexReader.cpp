@@ -100,3 +100,9 @@ bool IndexReader::Matches(const Xapian::Query& query, std::vector<EmailRow>& row
     }
     return true;
 }
+
+bool ReadCurrentIndexRows(const QString& mailboxPath, int64_t emails, std::vector<EmailRow>& rows)
+{
+    IndexReader reader;
+    return reader.Open(mailboxPath) && reader.IsCurrent() && reader.Count() == emails && reader.Rows(rows);
+}

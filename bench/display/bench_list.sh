@@ -31,7 +31,8 @@ ratio() { awk -v a="$2" -v b="$3" -v t="$1" 'BEGIN {if (b > 0) printf "%-34s %.2
 
 cat "$mbox" >/dev/null # warm the page cache for everyone alike
 echo "$(basename "$mbox"): $(stat -c %s "$mbox") bytes, $(grep -c '^From ' "$mbox") emails, load $(cut -d' ' -f1-3 /proc/loadavg), median of $runs"
-run "orlanda-cli list" "$cli" list "$mbox"
+# An empty cache folder: a mailbox with an index would list from it.
+run "orlanda-cli list" env XDG_CACHE_HOME="$scratch/cache" "$cli" list "$mbox"
 if [ -x "$window" ]; then
     # The window keeps its log, lock and temporary files in the scratch folder.
     run "window list" env QT_QPA_PLATFORM=offscreen HOME="$scratch" TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch" \

@@ -159,6 +159,43 @@ private slots:
         QCOMPARE(list->GetItemText(0, 4), QStringLiteral("banana"));
     }
 
+    // Rows that arrive while the list is sorted go to their place; the selected row stays selected.
+    void rowsAppendedToASortedListGoToTheirPlace()
+    {
+        CTeldoraNimbrelProjView view;
+        CTeldoraToolsTopListCtrl* list = view.GetEmailList();
+        const auto rowsWith = [](const QStringList& subjects, const QStringList& dates, int64_t firstData) {
+            std::vector<EmailRow> rows = Rows(int(subjects.size()), firstData);
+            for (size_t i = 0; i < rows.size(); ++i) {
+                rows[i].strSubject = subjects[qsizetype(i)];
+                rows[i].strDate = dates[qsizetype(i)];
+            }
+            return rows;
+        };
+        const auto order = [&] {
+            QList<int64_t> data;
+            for (int64_t r = 0; r < list->GetItemCount(); ++r)
+                data << list->GetItemData(r);
+            return data;
+        };
+        const QStringList dates = {"Tue, 5 Mar 2019 10:00:00 +0000", "garbage", "2019-03-04", "4 Mar 2019 23:00 EST"};
+        list->AppendRows(rowsWith({"delta", "bravo", "foxtrot", "echo"}, dates, 0));
+        emit list->horizontalHeader()->sectionClicked(4);
+        QCOMPARE(order(), (QList<int64_t>{1, 0, 3, 2}));
+        list->selectRow(2); // echo
+        // alpha first, a tie with delta after it, golf last, charlie between.
+        list->AppendRows(rowsWith({"golf", "alpha", "delta", "charlie"}, dates, 4));
+        QCOMPARE(order(), (QList<int64_t>{5, 1, 7, 0, 6, 3, 2, 4}));
+        QCOMPARE(list->selectionModel()->selectedRows().value(0).row(), 5);
+        emit list->horizontalHeader()->sectionClicked(4); // descending
+        list->AppendRows(rowsWith({"hotel", "alpha"}, dates, 8));
+        QCOMPARE(order(), (QList<int64_t>{8, 4, 2, 3, 0, 6, 7, 1, 5, 9}));
+        emit list->horizontalHeader()->sectionClicked(5); // by date ascending, unparsable ones last
+        list->AppendRows(rowsWith({"india", "juliett", "kilo"}, {"2019-03-05", "", "Sun, 3 Mar 2019 12:00 +0000"}, 10));
+        QCOMPARE(order().mid(0, 4), (QList<int64_t>{12, 2, 6, 10}));
+        QCOMPARE(order().mid(9), (QList<int64_t>{1, 5, 9, 11}));
+    }
+
     void batchOfHundredThousandRowsAppendsInOrder()
     {
         CTeldoraNimbrelProjView view;

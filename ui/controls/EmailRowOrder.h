@@ -13,3 +13,8 @@ RowOrder NextRowOrder(RowOrder current);
 // either direction), the attachment column by its mark, text columns by the locale's collation; equal rows
 // and RowOrder::File keep file order (mailbox, then index).
 void SortEmailRows(std::vector<EmailRow>& rows, int column, RowOrder order);
+
+// Puts the rows appended after the first sortedCount rows (which are in this order by column, and come
+// before the appended ones in file order) each at its place among them, as SortEmailRows would. For each
+// appended row, in its new order, returns how many of the sorted rows now come before it.
+std::vector<size_t> PlaceAppendedRows(std::vector<EmailRow>& rows, size_t sortedCount, int column, RowOrder order);

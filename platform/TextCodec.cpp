@@ -264,6 +264,15 @@ bool ConvertToUtf8(const QByteArray& bytes, const QByteArray& charset, QByteArra
 bool CharsetToWide(QByteArrayView bytes, QByteArrayView charset, QString& text)
 {
     text.clear();
+    // The two charsets most mail names are converted by Qt, as iconv converts them, without its round trip.
+    if (charset.compare("utf-8", Qt::CaseInsensitive) == 0 && bytes.isValidUtf8()) {
+        text = QString::fromUtf8(bytes);
+        return true;
+    }
+    if (charset.compare("iso-8859-1", Qt::CaseInsensitive) == 0) {
+        text = QString::fromLatin1(bytes);
+        return true;
+    }
     if (!IsPlainCharsetName(charset))
         return false;
     const auto cd = DescriptorFor(kWideCharset, charset);

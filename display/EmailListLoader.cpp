@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -108,23 +109,69 @@ bool AppendStoredRows(
 // Emails per task of a list worker: small enough that the first rows show at once.
 constexpr int64_t kChunkEmails = 64;
 
-// The buffers a list worker reuses from email to email: the email's bytes, the copy of its header lines
-// and the markers of an .imm email.
+// The buffers a list worker reuses from email to email: the bytes of a run of emails read at once, an
+// email read alone, the copy of its header lines and the markers of an .imm email.
 struct ListBuffers {
+    QByteArray run;
     QByteArray email;
     QByteArray headers;
     QStringList immAttachments;
 };
 
-// Reads email i and builds its row; false when a buffer cannot be allocated.
-bool ReadEmailRow(const MboxFileScanner& scanner, bool bIsImm, int64_t i, ListBuffers& buffers, EmailRow& row)
+// A run of mbox emails up to this size is read with one call instead of one per email.
+constexpr uint64_t kRunReadBytes = uint64_t(4) << 20;
+
+// The bytes of the emails [first, end) as one read, clipped to the file as a read of each would be.
+class EmailRun {
+public:
+    // Reads the run into buffer when its emails lie in order within kRunReadBytes; otherwise each email
+    // is read alone.
+    EmailRun(const MboxFileScanner& scanner, int64_t first, int64_t end, QByteArray& buffer)
+        : m_offsets(scanner.m_offsets)
+    {
+        for (int64_t i = first; i < end; ++i) {
+            if (m_offsets[i] > m_offsets[i + 1])
+                return;
+        }
+        const uint64_t length = scanner.GetLength();
+        m_from = std::min(m_offsets[first], length);
+        m_to = std::clamp(m_offsets[end], m_from, length);
+        m_read = m_to - m_from <= kRunReadBytes && ReadEmailSlice(scanner, m_from, m_to, buffer);
+        m_bytes = buffer;
+    }
+
+    bool IsRead() const { return m_read; }
+
+    QByteArrayView Email(int64_t i) const
+    {
+        const uint64_t start = std::clamp(m_offsets[i], m_from, m_to);
+        const uint64_t end = std::clamp(m_offsets[i + 1], start, m_to);
+        return m_bytes.sliced(qsizetype(start - m_from), qsizetype(end - start));
+    }
+
+private:
+    const MessageOffsetTable& m_offsets;
+    uint64_t m_from = 0;
+    uint64_t m_to = 0;
+    bool m_read = false;
+    QByteArrayView m_bytes;
+};
+
+// Reads email i (from run when it holds it) and builds its row; false when a buffer cannot be allocated.
+bool ReadEmailRow(const MboxFileScanner& scanner, bool bIsImm, int64_t i, const std::optional<EmailRun>& run,
+    ListBuffers& buffers, EmailRow& row)
 {
     try {
-        if (!ReadEmailSlice(scanner, scanner.m_offsets[i], scanner.m_offsets[i + 1], buffers.email))
-            return false;
-        EmailSummary summary = bIsImm ? ReadImmEmailSummary(buffers.email, buffers.immAttachments)
-                                      : ReadMboxEmailSummary(buffers.email, buffers.headers);
-        buffers.immAttachments.clear();
+        EmailSummary summary;
+        if (run && run->IsRead()) {
+            summary = ReadMboxEmailSummary(run->Email(i), buffers.headers);
+        } else {
+            if (!ReadEmailSlice(scanner, scanner.m_offsets[i], scanner.m_offsets[i + 1], buffers.email))
+                return false;
+            summary = bIsImm ? ReadImmEmailSummary(buffers.email, buffers.immAttachments)
+                             : ReadMboxEmailSummary(buffers.email, buffers.headers);
+            buffers.immAttachments.clear();
+        }
         row.strTo = RowValue(std::move(summary.strTo));
         row.strFrom = RowValue(std::move(summary.strFrom));
         row.strSubject = RowValue(std::move(summary.strSubject));
@@ -149,12 +196,16 @@ void AppendEmailRows(JobContext& ctx, const MboxFileScanner& scanner, const QStr
     OrderedChunks<Rows, ListBuffers> chunks(total, kChunkEmails, std::max(1u, std::thread::hardware_concurrency()),
         [&](int64_t first, int64_t end, ListBuffers& buffers, Rows& rows) {
             rows.reserve(size_t(end - first));
+            // .imm emails are read one by one: their summary normalises the bytes in place.
+            std::optional<EmailRun> run;
+            if (!bIsImm)
+                run.emplace(scanner, first, end, buffers.run);
             for (int64_t i = first; i < end; ++i) {
                 if (!running.IsRunning())
                     return false;
                 EmailRow row;
                 row.strName = name;
-                if (ReadEmailRow(scanner, bIsImm, i, buffers, row))
+                if (ReadEmailRow(scanner, bIsImm, i, run, buffers, row))
                     rows.push_back(std::move(row));
             }
             return true;

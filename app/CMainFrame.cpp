@@ -457,6 +457,7 @@ bool CMainFrame::RunCommand(const std::function<PreparedJob(JobContext&)>& prepa
     });
     if (!started)
         m_app.m_members.g_bProcessRunning.Release();
+    UpdateCommandUi(); // a running index waits for the job from now on
     return started;
 }
 

@@ -24,8 +24,9 @@ namespace {
 const QString kDoneText = QStringLiteral("Click on emails items to see preview.");
 
 // Rows go to the window in batches the eye cannot tell from one-by-one: the first at once, then every
-// 256 rows or 50 ms, whichever comes first.
-constexpr size_t kBatchRows = 256;
+// 50 ms, or sooner once 8192 rows wait. Each batch costs the window an insert, a caption and a progress
+// update, so smaller batches of fast-coming rows would keep it busier than the listing itself.
+constexpr size_t kBatchRows = 8192;
 constexpr qint64 kBatchMilliseconds = 50;
 
 class RowBatcher {

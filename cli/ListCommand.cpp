@@ -42,31 +42,36 @@ HTreeItem ScannedFolder(CliSession& session, const QStringList& args, int& statu
     return folder;
 }
 
-void PrintRows(const std::vector<EmailRow>& rows)
-{
-    QByteArray line;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const EmailRow& row = rows[r];
-        line.resize(0); // keeps the capacity
-        line += "{\"row\":";
-        line += QByteArray::number(qulonglong(r));
-        line += ",\"index\":";
-        line += QByteArray::number(row.nItemData);
-        line += ",\"name\":";
-        AppendJsonString(line, row.strName);
-        line += ",\"to\":";
-        AppendJsonString(line, row.strTo);
-        line += ",\"from\":";
-        AppendJsonString(line, row.strFrom);
-        line += ",\"subject\":";
-        AppendJsonString(line, row.strSubject);
-        line += ",\"date\":";
-        AppendJsonString(line, row.strDate);
-        line += row.bHasAttachment ? ",\"attachment\":1}\n" : ",\"attachment\":0}\n";
-        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+// Writes rows as JSON lines, numbered on from the rows written before.
+class RowPrinter {
+public:
+    void Print(const std::vector<EmailRow>& rows)
+    {
+        for (const EmailRow& row : rows) {
+            m_line.resize(0); // keeps the capacity
+            m_line += "{\"row\":";
+            m_line += QByteArray::number(m_next++);
+            m_line += ",\"index\":";
+            m_line += QByteArray::number(row.nItemData);
+            m_line += ",\"name\":";
+            AppendJsonString(m_line, row.strName);
+            m_line += ",\"to\":";
+            AppendJsonString(m_line, row.strTo);
+            m_line += ",\"from\":";
+            AppendJsonString(m_line, row.strFrom);
+            m_line += ",\"subject\":";
+            AppendJsonString(m_line, row.strSubject);
+            m_line += ",\"date\":";
+            AppendJsonString(m_line, row.strDate);
+            m_line += row.bHasAttachment ? ",\"attachment\":1}\n" : ",\"attachment\":0}\n";
+            std::fwrite(m_line.constData(), 1, size_t(m_line.size()), stdout);
+        }
     }
-    std::fflush(stdout);
-}
+
+private:
+    qulonglong m_next = 0;
+    QByteArray m_line;
+};
 
 } // namespace
 
@@ -79,7 +84,10 @@ int RunListCommand(CliSession& session, const QStringList& args)
         return status;
     if (!OnShowFolderMails(session.Context(), folder))
         return Fail(1, QStringLiteral("another job is running"));
+    // Rows are written while the next ones are read, and none waits in memory for the end.
+    RowPrinter printer;
+    session.Frame().StreamRows([&printer](const std::vector<EmailRow>& rows) { printer.Print(rows); });
     ShowFolderMailsThread(session.Context(), ReadCurrentIndexRows);
-    PrintRows(session.Frame().Rows());
+    std::fflush(stdout);
     return 0;
 }

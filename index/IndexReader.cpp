@@ -6,6 +6,7 @@
 #include "scan/ScannedFiles.h"
 
 #include <QFileInfo>
+#include <new>
 #include <xapian.h>
 
 IndexReader::IndexReader() = default;
@@ -103,6 +104,12 @@ bool IndexReader::Matches(const Xapian::Query& query, std::vector<EmailRow>& row
 
 bool ReadCurrentIndexRows(const QString& mailboxPath, int64_t emails, std::vector<EmailRow>& rows)
 {
-    IndexReader reader;
-    return reader.Open(mailboxPath) && reader.IsCurrent() && reader.Count() == emails && reader.Rows(rows);
+    try {
+        IndexReader reader;
+        return reader.Open(mailboxPath) && reader.IsCurrent() && reader.Count() == emails && reader.Rows(rows);
+    } catch (const std::bad_alloc&) {
+        // a damaged index naming huge rows: the mailbox is read instead
+        rows.clear();
+        return false;
+    }
 }

@@ -23,6 +23,11 @@ const char* const kProgramTypes[] = {"application/x-executable", "application/x-
     "application/vnd.microsoft.portable-executable", "application/x-perl", "text/x-python", "application/x-ruby",
     "application/javascript", "application/x-bat"};
 
+QString MissingText(const QString& name)
+{
+    return QStringLiteral("%1 is not in the Attachments folder beside the mailbox file.").arg(name);
+}
+
 } // namespace
 
 CAttachmentCommands::CAttachmentCommands(IUserPrompts& prompts, CFrameMembers& frame,
@@ -54,7 +59,7 @@ std::vector<EmailAttachment> CAttachmentCommands::PreviewedAttachments()
     for (const ScannedFileEntry& entry : m_frame.m_vecScannedFiles) {
         QByteArray bytes;
         if (index >= 0 && scanner && entry.pScanner.get() == scanner && ReadExportEmail(entry, index, bytes))
-            return AttachmentsOf(std::move(bytes));
+            return AttachmentsOf(entry, std::move(bytes));
     }
     return {};
 }
@@ -66,7 +71,12 @@ std::optional<EmailAttachment> CAttachmentCommands::Attachment(int row)
         m_prompts.MessageBox(kUnreadable);
         return std::nullopt;
     }
-    return std::move(attachments[static_cast<size_t>(row)]);
+    EmailAttachment& attachment = attachments[static_cast<size_t>(row)];
+    if (!attachment.bFound) {
+        m_prompts.MessageBox(MissingText(attachment.strName));
+        return std::nullopt;
+    }
+    return std::move(attachment);
 }
 
 void CAttachmentCommands::Open(int row)
@@ -119,7 +129,7 @@ void CAttachmentCommands::SaveAll()
         return;
     int saved = 0;
     for (const EmailAttachment& attachment : attachments)
-        saved += WriteAttachmentFile(folder, attachment).isEmpty() ? 0 : 1;
+        saved += attachment.bFound && !WriteAttachmentFile(folder, attachment).isEmpty() ? 1 : 0;
     m_prompts.MessageBox(QStringLiteral("%1 of %2 attachments have been saved to %3.")
                              .arg(saved)
                              .arg(attachments.size())

@@ -291,9 +291,16 @@ void CMainFrame::ProgressPos(int64_t pos)
     PostToUiThread([this, pos] { SetBarPosition(m_pStatusBar->ProgressBar(), pos); });
 }
 
+// A job that ends while the Stop question is open keeps its box until the question is answered, so the
+// box does not land on top of a question that is still open, where an answer meant for one closes the other.
 void CMainFrame::MessageBox(const QString& text)
 {
-    OnUiThread([&] { m_pPrompts->MessageBox(text); });
+    OnUiThread([&] {
+        if (m_bAskingStop)
+            m_vecBoxesAfterStop << text;
+        else
+            m_pPrompts->MessageBox(text);
+    });
 }
 
 bool CMainFrame::AskYesNo(const QString& text)
@@ -497,8 +504,18 @@ void CMainFrame::OnApplicationLook(int styleId)
     SetWaitCursor(false);
 }
 
-void CMainFrame::ScanAtStart(const QStringList& paths)
+void CMainFrame::OpenAtStart(const QStringList& paths)
 {
+    const auto snapshot = std::find_if(paths.begin(), paths.end(), [](const QString& path) {
+        return path.endsWith(QStringLiteral(".ORLANDASNAP"), Qt::CaseInsensitive);
+    });
+    if (snapshot != paths.end()) {
+        if (paths.size() > 1)
+            OutputLine(QStringLiteral("Only the snapshot %1 is opened; the other files were left alone.")
+                           .arg(*snapshot));
+        LoadSnapshot(QFileInfo(*snapshot).absoluteFilePath());
+        return;
+    }
     m_vecStartPaths.clear();
     for (const QString& path : paths)
         m_vecStartPaths << QFileInfo(path).absoluteFilePath();
@@ -539,7 +556,11 @@ void CMainFrame::OnStop()
 {
     JobContext ctx = Context();
     m_pIndexRunner->Stop(true);
+    m_bAskingStop = true;
     OnStopCommand(ctx);
+    m_bAskingStop = false;
+    for (const QString& text : std::exchange(m_vecBoxesAfterStop, {}))
+        m_pPrompts->MessageBox(text);
 }
 
 std::optional<ExportOptions> CMainFrame::ChooseExportOptions()
@@ -563,10 +584,18 @@ void CMainFrame::OnSave()
 
 void CMainFrame::OnLoadSnapshot()
 {
+    LoadSnapshot(QString());
+}
+
+// path "" has the user choose the file. A file that cannot be opened is reported: the tree is gone by then.
+void CMainFrame::LoadSnapshot(const QString& path)
+{
     JobContext ctx = Context();
     m_pIndexRunner->Stop(false);
     ShowSearchResults(false);
-    ::OnLoadSnapshot(ctx);
+    const SnapshotOutcome outcome = path.isEmpty() ? ::OnLoadSnapshot(ctx) : LoadSnapshotFile(ctx, path);
+    if (outcome == SnapshotOutcome::FileFailed)
+        m_pPrompts->MessageBox(QStringLiteral("The snapshot file could not be opened."));
 }
 
 void CMainFrame::OnSaveSnapshot()

@@ -46,8 +46,9 @@ public:
 
     // Builds the window's parts, shows it maximized and opens the log; false when a part cannot be made.
     bool Create();
-    // Scans paths as if they had been chosen with Open, with the system's temporary folder.
-    void ScanAtStart(const QStringList& paths);
+    // Scans paths as if they had been chosen with Open, with the system's temporary folder; a snapshot file
+    // among them (as a file manager passes it) is loaded instead, and the other paths are left alone.
+    void OpenAtStart(const QStringList& paths);
 
     void OutputLine(const QString& line) override;
     void SetCaptionText(const QString& text) override;
@@ -132,6 +133,7 @@ private:
     void OnStop();
     void OnSave();
     void OnLoadSnapshot();
+    void LoadSnapshot(const QString& path);
     void OnSaveSnapshot();
     void OnHelp();
     void OnAbout();
@@ -146,6 +148,8 @@ private:
     CFrameLayout* m_pLayout = nullptr;
     QStringList m_vecStartPaths;
     bool m_bWaitCursor = false;
+    bool m_bAskingStop = false;        // the Stop question is open
+    QStringList m_vecBoxesAfterStop;   // job boxes that wait for its answer
     std::atomic<unsigned> m_nPosted{0}; // changes posted by PostToUiThread
 
     CRibbonBar* m_pRibbon = nullptr;

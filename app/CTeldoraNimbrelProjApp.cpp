@@ -8,7 +8,7 @@ CTeldoraNimbrelProjApp::CTeldoraNimbrelProjApp(IUserPrompts& prompts) : m_prompt
 
 CTeldoraNimbrelProjApp::~CTeldoraNimbrelProjApp() = default;
 
-StartResult CTeldoraNimbrelProjApp::InitInstance(const QStringList& mailboxPaths)
+StartResult CTeldoraNimbrelProjApp::InitInstance(const QStringList& paths)
 {
     if (m_instanceGuard.AlreadyRunning()) {
         m_prompts.MessageBox(QStringLiteral("Another instance of application is already running"));
@@ -21,7 +21,7 @@ StartResult CTeldoraNimbrelProjApp::InitInstance(const QStringList& mailboxPaths
         return StartResult::NoWindow;
     }
     m_pMainFrame->show();
-    if (!mailboxPaths.isEmpty())
-        m_pMainFrame->ScanAtStart(mailboxPaths);
+    if (!paths.isEmpty())
+        m_pMainFrame->OpenAtStart(paths);
     return StartResult::Started;
 }

@@ -26,9 +26,9 @@ public:
     CTeldoraNimbrelProjApp(const CTeldoraNimbrelProjApp&) = delete;
     CTeldoraNimbrelProjApp& operator=(const CTeldoraNimbrelProjApp&) = delete;
 
-    // Refuses a second instance, builds and shows the main window and scans mailboxPaths as if chosen with
-    // Open. Unless Started, no window is left and the program should end at once.
-    StartResult InitInstance(const QStringList& mailboxPaths = {});
+    // Refuses a second instance, builds and shows the main window and opens paths (CMainFrame::OpenAtStart).
+    // Unless Started, no window is left and the program should end at once.
+    StartResult InitInstance(const QStringList& paths = {});
 
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
 

@@ -1,8 +1,10 @@
 #include "display/EmailAttachments.h"
 
 #include "display/HeaderText.h"
+#include "display/ImmAttachments.h"
 #include "display/LineEnds.h"
 #include "mime/MimeMessage.h"
+#include "scan/ScannedFileEntry.h"
 
 #include <list>
 #include <new>
@@ -31,4 +33,11 @@ std::vector<EmailAttachment> AttachmentsOf(QByteArray data)
     } catch (const std::bad_alloc&) {
         return {};
     }
+}
+
+std::vector<EmailAttachment> AttachmentsOf(const ScannedFileEntry& file, QByteArray data)
+{
+    if (file.bIsImm)
+        return ImmAttachmentsOf(data, file.pScanner->m_strAttachmentsFolder);
+    return AttachmentsOf(std::move(data));
 }

@@ -66,8 +66,8 @@ private:
             m_ctx.ui.OutputLine(QStringLiteral("Could not read email %1 of %2.").arg(i + 1).arg(name));
             return;
         }
-        for (const EmailAttachment& attachment : AttachmentsOf(email.bytes)) {
-            const QString path = WriteAttachmentFile(folder, attachment);
+        for (const EmailAttachment& attachment : AttachmentsOf(entry, email.bytes)) {
+            const QString path = attachment.bFound ? WriteAttachmentFile(folder, attachment) : QString();
             if (path.isEmpty()) {
                 m_ctx.ui.OutputLine(QStringLiteral("Could not save attachment %1 of email %2 of %3.")
                                         .arg(attachment.strName)

@@ -88,7 +88,11 @@ SnapshotOutcome OnLoadSnapshot(JobContext& ctx)
 {
     if (RefuseWhileRunning(ctx))
         return SnapshotOutcome::NotRun;
-    const QString path = ctx.ui.ChooseSnapshotToLoad();
+    return LoadSnapshotFile(ctx, ctx.ui.ChooseSnapshotToLoad());
+}
+
+SnapshotOutcome LoadSnapshotFile(JobContext& ctx, const QString& path)
+{
     if (path.isEmpty() || !ctx.app.g_bProcessRunning.TryAcquire())
         return SnapshotOutcome::NotRun;
     ResetScanResult(ctx);

@@ -13,3 +13,5 @@ SnapshotOutcome OnSaveSnapshot(JobContext& ctx);
 
 // Load Snapshot: replaces the current scan by the one in the file the user chooses and rebuilds the tree.
 SnapshotOutcome OnLoadSnapshot(JobContext& ctx);
+// The same with the file already chosen (a snapshot named on the command line); "" loads nothing.
+SnapshotOutcome LoadSnapshotFile(JobContext& ctx, const QString& path);

@@ -26,6 +26,32 @@ bool CFile::Open(const QString& path)
         qCInfo(lcPlatform) << "cannot open" << path << ::strerror(error);
         return false;
     }
+    return Adopt(fd);
+}
+
+bool CFile::OpenInFolder(const QString& folder, const QString& name)
+{
+    Close();
+    if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || name.contains(QChar(0)))
+        return false;
+    QByteArray nativeFolder = NativePath(folder);
+    // A trailing slash would have a link to a folder followed.
+    while (nativeFolder.size() > 1 && nativeFolder.endsWith('/'))
+        nativeFolder.chop(1);
+    const int dir = ::open(nativeFolder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0)
+        return false;
+    int fd;
+    do {
+        fd = ::openat(dir, NativePath(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    ::close(dir);
+    return fd >= 0 && Adopt(fd);
+}
+
+// Keeps fd when it is a regular file, now with blocking reads; closes it otherwise.
+bool CFile::Adopt(int fd)
+{
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
         ::close(fd);

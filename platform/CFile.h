@@ -12,6 +12,9 @@ public:
 
     // Opens a regular file; false for anything else (a folder, a named pipe, a device).
     bool Open(const QString& path);
+    // Opens the regular file name inside folder, following a link at neither; false for a name that is not
+    // one plain name, and for anything Open refuses.
+    bool OpenInFolder(const QString& folder, const QString& name);
     bool IsOpen() const { return m_fd >= 0; }
     void Close();
 
@@ -21,6 +24,8 @@ public:
     int Handle() const { return m_fd; }
 
 private:
+    bool Adopt(int fd);
+
     int m_fd = -1;
 };
 

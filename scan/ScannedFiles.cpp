@@ -17,6 +17,11 @@ uint64_t MessageCount(const MessageOffsetTable& offsets)
     return offsets.empty() ? 0 : offsets.size() - 1;
 }
 
+QString ImmAttachmentsFolder(const QString& path)
+{
+    return path.left(qMax<qsizetype>(path.lastIndexOf(u'/'), 0)) + QStringLiteral("/Attachments/");
+}
+
 MboxFileScanner& AddScannedFile(JobContext& ctx, const QString& path)
 {
     auto scanner = std::make_unique<MboxFileScanner>();
@@ -25,8 +30,7 @@ MboxFileScanner& AddScannedFile(JobContext& ctx, const QString& path)
     ctx.frame.m_bCurIsImm = path.endsWith(QStringLiteral(".imm"), Qt::CaseSensitive);
     ctx.frame.m_bCurHasAttachments = false;
     if (ctx.frame.m_bCurIsImm) {
-        scanner->m_strAttachmentsFolder = path.left(qMax<qsizetype>(path.lastIndexOf(u'/'), 0))
-            + QStringLiteral("/Attachments/");
+        scanner->m_strAttachmentsFolder = ImmAttachmentsFolder(path);
         ctx.frame.m_bCurHasAttachments = PathIsFolder(scanner->m_strAttachmentsFolder);
     }
     MboxFileScanner& added = *scanner;

@@ -10,6 +10,9 @@ QString FileNameFromPath(const QString& path);
 // Messages in a table: entries - 1, or 0 for an empty table.
 uint64_t MessageCount(const MessageOffsetTable& offsets);
 
+// The folder named Attachments beside the .imm container path, ending in "/".
+QString ImmAttachmentsFolder(const QString& path);
+
 // Makes the scanner of path the current one, classifies the file (.imm, Attachments folder beside it) and
 // appends its entry, which owns the scanner.
 MboxFileScanner& AddScannedFile(JobContext& ctx, const QString& path);

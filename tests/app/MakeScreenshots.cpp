@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     QStringList paths;
     for (const QString& name : samples.entryList(QDir::Files, QDir::Name))
         paths << samples.filePath(name);
-    frame.ScanAtStart(paths);
+    frame.OpenAtStart(paths);
     QTest::qWaitFor([&] { return !frame.m_members.m_worker.IsAlive(); }, 10000);
     CCheckTreeCtrl* tree = frame.findChild<CCheckTreeCtrl*>();
     const std::vector<HTreeItem> files = tree->GetRootItems();

@@ -23,6 +23,10 @@ done
 desktop-file-validate "$share/applications/$id.desktop"
 appstreamcli validate --no-net --pedantic "$share/metainfo/$id.metainfo.xml" >/dev/null
 grep -q "^Icon=$id$" "$share/applications/$id.desktop"
+# Opening either kind of file from a file manager starts the program with it.
+grep -q '^MimeType=.*application/mbox;' "$share/applications/$id.desktop"
+grep -q '^MimeType=.*application/x-orlanda-snapshot;' "$share/applications/$id.desktop"
+grep -q '^Exec=kavren-orlanda %F$' "$share/applications/$id.desktop"
 
 # The shared MIME database built from the installed types knows both file kinds.
 update-mime-database "$share/mime"

@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWebEnginePage>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -132,17 +133,22 @@ private slots:
     void openScanListPreviewThenSnapshotRoundTrip();
     void cancelledOpenChangesNothing();
     void commandLinePathsAreScannedByTheirFullPath();
+    void commandLineSnapshotIsLoadedNotScanned();
     void stopDuringScanKeepsWhatTheFirstFileFound();
     void busyWindowRefusesJobsAndClose();
+    void listingBoxFollowsALateStopAnswer_data();
+    void listingBoxFollowsALateStopAnswer();
     void damagedSnapshotKeepsTheRecordsBeforeTheDamage();
     void previewSendsNoRequestAndRunsNoScript();
     void arrowKeysPreviewOnlyWhereTheyRest();
     void enterOnAFolderItemListsIt();
     void attachmentRowsOpenAPrivateCopyAndSaveAll();
     void programAttachmentIsNeverHandedToTheDesktop();
+    void immAttachmentRowsOpenAndSaveTheFilesBesideTheContainer();
     void saveAttachmentsExportKeepsTheListCaption();
     void firstRunLayoutShowsThePreviewAndTheNextStartRestoresIt();
     void searchFindsHitsInEveryMailboxAndPreviewsThemFromTheirOwn();
+    void firstListingAndPreviewKeepTheWindow();
 
 private:
     CMainFrame& Frame() { return *m_app->MainFrame(); }
@@ -388,11 +394,30 @@ void WindowFlowTest::commandLinePathsAreScannedByTheirFullPath()
 {
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(Sample("")));
-    Frame().ScanAtStart({QStringLiteral("inbox.mbox")});
+    Frame().OpenAtStart({QStringLiteral("inbox.mbox")});
     QDir::setCurrent(previous);
     QVERIFY(WaitIdle());
     QCOMPARE(TreeLines(Tree()), QStringList({Sample("inbox.mbox"), QStringLiteral("  inbox.mbox(3)")}));
     QCOMPARE(m_prompts->Shown(), QStringList{kScanDone});
+}
+
+// As a file manager passes a snapshot: its name in any case, beside other paths, or one that cannot be read.
+void WindowFlowTest::commandLineSnapshotIsLoadedNotScanned()
+{
+    Open({Sample("inbox.mbox")});
+    const QStringList tree = TreeLines(Tree());
+    m_prompts->QueueSaveFile(m_dir->filePath(QStringLiteral("start.orlandasnap")));
+    Button(kCmdSaveSnapshot)->click();
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    Frame().OpenAtStart({Sample("archive-crlf.mbox"), QStringLiteral("start.orlandasnap")});
+    QDir::setCurrent(previous);
+    QVERIFY(WaitIdle());
+    QCOMPARE(m_prompts->Shown().last(), QStringLiteral("Loading snapshot process completed."));
+    QCOMPARE(TreeLines(Tree()), tree);
+
+    Frame().OpenAtStart({m_dir->filePath(QStringLiteral("none.ORLANDASNAP"))});
+    QCOMPARE(m_prompts->Shown().last(), QStringLiteral("The snapshot file could not be opened."));
 }
 
 void WindowFlowTest::stopDuringScanKeepsWhatTheFirstFileFound()
@@ -445,6 +470,48 @@ void WindowFlowTest::busyWindowRefusesJobsAndClose()
     QCOMPARE(m_prompts->Shown().mid(expected.size()),
         QStringList({kBusyText, QStringLiteral("Click on emails items to see preview.")}));
     QVERIFY(Viewer().m_strSubject.isEmpty());
+}
+
+void WindowFlowTest::listingBoxFollowsALateStopAnswer_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+}
+
+// Stop is asked while the listing runs, and the listing ends before the answer: the end-of-listing box
+// comes after the question, whatever the answer, and every row is there.
+void WindowFlowTest::listingBoxFollowsALateStopAnswer()
+{
+    QFETCH(bool, answer);
+    const QString box = m_dir->filePath(QStringLiteral("long.mbox"));
+    // Far more rows than the window lets the listing run ahead of it, so Stop comes while it runs.
+    QVERIFY(WriteFile(box, GeneratedMbox(4 << 20)));
+    Open({box});
+    const auto& offsets = Frame().m_members.m_vecScannedFiles.at(0).pScanner->m_offsets;
+    const int64_t total = static_cast<int64_t>(offsets.size()) - 1;
+    const qsizetype before = m_prompts->Shown().size();
+    QStringList shownWhileAsking;
+    m_prompts->QueueYesNo(answer);
+    m_prompts->SetWhileAsking([&] {
+        QVERIFY(WaitIdle());
+        shownWhileAsking = m_prompts->Shown().mid(before);
+    });
+    bool clicked = false;
+    const ProgressHook listing(Frame().StatusBar()->ProgressBar(), [&] {
+        if (!std::exchange(clicked, true)) {
+            Frame().UpdateCommandUi();
+            Button(kCmdStop)->click();
+        }
+        return true;
+    });
+    QVERIFY(ListFolder(0));
+    m_prompts->SetWhileAsking({});
+    const QString stop = QStringLiteral("Are you sure to stop the running process?");
+    QCOMPARE(shownWhileAsking, QStringList{stop});
+    QCOMPARE(m_prompts->Shown().mid(before),
+        QStringList({stop, QStringLiteral("Click on emails items to see preview.")}));
+    QCOMPARE(List().GetItemCount(), total);
 }
 
 void WindowFlowTest::damagedSnapshotKeepsTheRecordsBeforeTheDamage()
@@ -597,6 +664,42 @@ void WindowFlowTest::programAttachmentIsNeverHandedToTheDesktop()
     QVERIFY(m_prompts->Shown().last().startsWith(QStringLiteral("invoice.pdf.sh is a program")));
 }
 
+void WindowFlowTest::immAttachmentRowsOpenAndSaveTheFilesBesideTheContainer()
+{
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("Attachments"))));
+    QVERIFY(WriteFile(m_dir->filePath(QStringLiteral("Attachments/contract.pdf")), "%PDF-1.4"));
+    const QString container = m_dir->filePath(QStringLiteral("mail.imm"));
+    QVERIFY(WriteFile(container, "MIME-Version: 1.0\r\nFrom: Frank <frank@example.com>\r\nSubject: contract\r\n\r\n"
+                                 "see attached\r\n[%ImFilePath%]C:\\Users\\frank\\contract.pdf\r\n"
+                                 "[%ImFilePath%]C:\\Users\\frank\\missing.txt\r\n"));
+    Open({container});
+    QVERIFY(ListFolder(0));
+    QVERIFY(PreviewRow(0));
+    QListWidget* rows = Viewer().GetAttachmentList();
+    QCOMPARE(rows->count(), 2);
+
+    rows->setFocus();
+    rows->setCurrentRow(0);
+    QTest::keyClick(rows, Qt::Key_Return);
+    QCOMPARE(m_prompts->OpenedUrls().size(), 1);
+    QFile copy(QUrl(m_prompts->OpenedUrls().first()).toLocalFile());
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("%PDF-1.4"));
+    rows->setCurrentRow(1);
+    QTest::keyClick(rows, Qt::Key_Return);
+    QCOMPARE(m_prompts->OpenedUrls().size(), 1);
+    QCOMPARE(m_prompts->Shown().last(),
+        QStringLiteral("missing.txt is not in the Attachments folder beside the mailbox file."));
+
+    emit rows->customContextMenuRequested(rows->visualItemRect(rows->item(0)).center());
+    const QString saved = m_dir->filePath(QStringLiteral("saved"));
+    QVERIFY(QDir().mkpath(saved));
+    m_prompts->QueueFolder(saved);
+    rows->findChild<QMenu*>(QStringLiteral("attachmentMenu"))->actions().at(2)->trigger();
+    QCOMPARE(QDir(saved).entryList(QDir::Files), QStringList{"contract.pdf"});
+    QCOMPARE(m_prompts->Shown().last(), QStringLiteral("1 of 2 attachments have been saved to ") + saved + ".");
+}
+
 // The export's progress takes the caption; afterwards it names the listed mailbox again.
 void WindowFlowTest::saveAttachmentsExportKeepsTheListCaption()
 {
@@ -678,6 +781,19 @@ void WindowFlowTest::searchFindsHitsInEveryMailboxAndPreviewsThemFromTheirOwn()
     QCOMPARE(List().GetItemCount(), int64_t{3});
     QCOMPARE(List().GetItemText(0, 4), QStringLiteral("Quarterly figures"));
     QVERIFY(List().horizontalHeader()->isSectionHidden(6));
+}
+
+// A web view joining a window made for plain drawing makes the platform build the window again: it
+// flickers, and loses its place and focus on some desktops.
+void WindowFlowTest::firstListingAndPreviewKeepTheWindow()
+{
+    const WId window = Frame().winId();
+    const QWindow* handle = Frame().windowHandle();
+    Open({Sample("inbox.mbox")});
+    QVERIFY(ListFolder(0));
+    QVERIFY(PreviewRow(1));
+    QCOMPARE(Frame().windowHandle(), handle);
+    QCOMPARE(Frame().winId(), window);
 }
 
 #include "WindowFlowTest.moc"

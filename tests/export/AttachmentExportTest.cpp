@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,4 +84,36 @@ TEST(SaveAttachments, FolderPerMailboxWithATableAndEveryNameKeptInside)
     EXPECT_EQ(ParseCsv(fixture.outFolder + "/inbox.mbox (2)/attachments.csv")[1][1], QStringLiteral("1"));
     EXPECT_EQ(fixture.ui.CallsStartingWith("MessageBox ").last(),
         "MessageBox 12 attachments have been saved to " + fixture.outFolder + ".");
+}
+
+// An .imm container keeps its attachments as files in the Attachments folder beside it, named by markers.
+// Only a plain file there is taken: not a missing one, a link out of the folder, nor a name that leaves it.
+TEST(SaveAttachments, ImmContainerTakesThePlainFilesItsMarkersName)
+{
+    ExportFixture fixture;
+    fixture.files.WriteFile(QStringLiteral("box/Attachments/contract.pdf"), "%PDF-1.4");
+    const QString secret = fixture.files.WriteFile(QStringLiteral("secret.txt"), "secret");
+    ASSERT_EQ(::symlink(secret.toUtf8().constData(),
+                  fixture.files.Path(QStringLiteral("box/Attachments/link.txt")).toUtf8().constData()), 0);
+    fixture.AddMailbox(QStringLiteral("box/mail.imm"),
+        "MIME-Version: 1.0\r\nFrom: Frank <frank@example.com>\r\nSubject: contract\r\n\r\nsee attached\r\n"
+        "[%ImFilePath%]C:\\Users\\frank\\contract.pdf\r\n"
+        "[%ImFilePath%]--C:\\Users\\frank\\missing.txt\r\n"
+        "[%ImFilePath%]C:\\Users\\frank\\link.txt\r\n"
+        "[%ImFilePath%]C:\\Users\\frank\\..\r\n"
+        "[%ImFilePath%]C:\\Users\\frank\\../../secret.txt\r\n");
+
+    EXPECT_EQ(fixture.Save(ExportFormat::Attachments), 1);
+    EXPECT_EQ(fixture.Files(QStringLiteral("mail.imm")), QStringList({"attachments.csv", "contract.pdf"}));
+    EXPECT_EQ(fixture.Read(QStringLiteral("mail.imm/contract.pdf")), QByteArray("%PDF-1.4"));
+    const QList<QStringList> rows = ParseCsv(fixture.outFolder + "/mail.imm/attachments.csv");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1][5], QStringLiteral("contract.pdf"));
+    EXPECT_EQ(rows[1][7], Sha256("%PDF-1.4"));
+    QStringList refused;
+    for (const QString& line : fixture.ui.OutputLines()) {
+        if (line.startsWith(QStringLiteral("Could not save attachment ")))
+            refused << line.section(u' ', 4, 4);
+    }
+    EXPECT_EQ(refused, QStringList({"missing.txt", "link.txt", "..", "../../secret.txt"}));
 }

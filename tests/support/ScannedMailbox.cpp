@@ -1,4 +1,5 @@
 #include "scan/ScannedFileEntry.h"
+#include "scan/ScannedFiles.h"
 #include "tests/support/ScannedMailbox.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,10 @@ HTreeItem AddScannedMailbox(CFrameMembers& frame, IMainFrame& ui, const QString&
     entry.strPath = path;
     entry.bIsImm = name.endsWith(QStringLiteral(".imm"));
     EXPECT_TRUE(entry.pScanner->Open(path));
-    if (entry.bIsImm)
+    if (entry.bIsImm) {
+        entry.pScanner->m_strAttachmentsFolder = ImmAttachmentsFolder(path);
         entry.pScanner->ScanMimeVersion(path);
+    }
     else
         entry.pScanner->ScanFromLines();
     frame.m_vecScannedFiles.push_back(std::move(entry));

@@ -18,8 +18,15 @@ void CScriptedPrompts::MessageBox(const QString& text)
 
 bool CScriptedPrompts::AskYesNo(const QString& text, bool)
 {
+    std::function<void()> whileAsking;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_vecShown.append(text);
+        whileAsking = m_whileAsking;
+    }
+    if (whileAsking)
+        whileAsking();
     const std::lock_guard lock(m_mutex);
-    m_vecShown.append(text);
     return Next(m_yesNo);
 }
 
@@ -53,6 +60,12 @@ bool CScriptedPrompts::OpenUrl(const QString& url)
     const std::lock_guard lock(m_mutex);
     m_vecOpenedUrls.append(url);
     return true;
+}
+
+void CScriptedPrompts::SetWhileAsking(std::function<void()> action)
+{
+    const std::lock_guard lock(m_mutex);
+    m_whileAsking = std::move(action);
 }
 
 void CScriptedPrompts::QueueYesNo(bool answer)

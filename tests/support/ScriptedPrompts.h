@@ -2,6 +2,7 @@
 #include "platform/UserPrompts.h"
 
 #include <deque>
+#include <functional>
 #include <mutex>
 
 // Answers prompts from queues the test fills and records what was shown. An empty queue answers
@@ -22,6 +23,9 @@ public:
     void QueueFolder(const QString& folder);
     void QueueSaveFile(const QString& path);
     void QueueOpenFile(const QString& path);
+    // Runs before each question is answered, on the asking thread and outside the lock, so a test can let
+    // things happen while a question is open.
+    void SetWhileAsking(std::function<void()> action);
 
     // Texts of message boxes and questions, in the order shown.
     QStringList Shown() const;
@@ -37,6 +41,7 @@ private:
     QStringList m_vecShown;
     QStringList m_vecOpenedUrls;
     QStringList m_vecFolderTitles;
+    std::function<void()> m_whileAsking;
     std::deque<bool> m_yesNo;
     std::deque<QStringList> m_openFiles;
     std::deque<QString> m_folders;

@@ -12,6 +12,9 @@ CTeldoraToolsWebBrowser::CTeldoraToolsWebBrowser(QWidget* parent) : QWebEngineVi
 {
     setPage(new QWebEnginePage(CPreviewProfile::Profile(), this));
     setContextMenuPolicy(Qt::NoContextMenu);
+    // An empty page makes the engine's drawing widget now, so the window that takes this browser is built
+    // for it from the start; made later, it would have the platform build the whole window again (a flicker).
+    setHtml(QString());
 }
 
 void CTeldoraToolsWebBrowser::Navigate(const QString& path)

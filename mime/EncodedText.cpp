@@ -112,6 +112,7 @@ std::string_view MimeCharsetWithoutLanguage(std::string_view charset)
 std::vector<MimeTextRun> MimeSplitEncodedWords(std::string_view text)
 {
     std::vector<MimeTextRun> runs;
+    runs.reserve(4); // text, word, text: most values, without growing
     ForwardFinder finder(text);
     bool lastWasWord = false;
     size_t plainStart = 0;

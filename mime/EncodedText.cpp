@@ -25,7 +25,7 @@ public:
     explicit ForwardFinder(std::string_view text) : m_text(text) {}
 
     size_t WordEnd(size_t from) { return Next(m_wordEnd, from, [&](size_t p) { return m_text.find("?=", p); }); }
-    size_t LineBreak(size_t from) { return Next(m_lineBreak, from, [&](size_t p) { return m_text.find_first_of("\r\n", p); }); }
+    size_t LineBreak(size_t from) { return Next(m_lineBreak, from, [&](size_t p) { return FindLineBreak(p); }); }
 
 private:
     template <typename Find> size_t Next(size_t& cached, size_t from, Find find)
@@ -33,6 +33,16 @@ private:
         if (cached == kUnknown || (cached != std::string_view::npos && cached < from))
             cached = find(from);
         return cached;
+    }
+
+    // find_first_of would search its set of two once per byte.
+    size_t FindLineBreak(size_t p) const
+    {
+        for (; p < m_text.size(); ++p) {
+            if (m_text[p] == '\r' || m_text[p] == '\n')
+                return p;
+        }
+        return std::string_view::npos;
     }
 
     static constexpr size_t kUnknown = std::string_view::npos - 1;

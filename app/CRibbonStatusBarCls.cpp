@@ -23,13 +23,13 @@ CRibbonStatusBarCls::CRibbonStatusBarCls(QWidget* parent)
     auto* link = new QLabel(this);
     link->setObjectName(QStringLiteral("makerLink"));
     link->setAccessibleName(QStringLiteral("Kavren Orlanda"));
-    link->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(kMakerWebAddress()));
+    link->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(platform::kMakerWebAddress()));
     link->setToolTip(QStringLiteral("Kavren Orlanda"));
     connect(link, &QLabel::linkActivated, this, &CRibbonStatusBarCls::linkActivated);
     auto* separator = new QFrame(this);
     separator->setFrameShape(QFrame::VLine);
     separator->setFrameShadow(QFrame::Sunken);
-    auto* title = new QLabel(kAppTitle(), this);
+    auto* title = new QLabel(platform::kAppTitle(), this);
     title->setObjectName(QStringLiteral("titlePane"));
     addWidget(linkIcon);
     addWidget(link);

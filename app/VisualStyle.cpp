@@ -10,6 +10,8 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+namespace app {
+
 namespace {
 
 struct StyleColours {
@@ -41,18 +43,18 @@ constexpr StyleColours kDark = {kFollowDesktopLook, "Dark (follows the desktop)"
 const StyleColours& ColoursOf(int id)
 {
     if (id == kFollowDesktopLook)
-        return DesktopPrefersDark() ? kDark : ColoursOf(kDefaultApplicationLook);
+        return DesktopPrefersDark() ? kDark : ColoursOf(platform::kDefaultApplicationLook);
     for (const StyleColours& style : kStyles) {
         if (style.id == id)
             return style;
     }
-    return ColoursOf(kDefaultApplicationLook);
+    return ColoursOf(platform::kDefaultApplicationLook);
 }
 
 // A selection dark enough for white text.
 QColor SelectionFor(QColor highlight)
 {
-    while (ContrastRatio(highlight, Qt::white) < 4.5)
+    while (ui::ContrastRatio(highlight, Qt::white) < 4.5)
         highlight = highlight.darker(110);
     return highlight;
 }
@@ -89,7 +91,7 @@ public:
         const QColor soft = QColor::fromRgbF(static_cast<float>((base.redF() + 2 * text.redF()) / 3),
             static_cast<float>((base.greenF() + 2 * text.greenF()) / 3),
             static_cast<float>((base.blueF() + 2 * text.blueF()) / 3));
-        return Readable(soft, base);
+        return ui::Readable(soft, base);
     }
 };
 
@@ -120,9 +122,9 @@ QPalette VisualStylePalette(int id)
     palette.setColor(QPalette::Highlight, selection);
     palette.setColor(QPalette::HighlightedText, Qt::white);
     palette.setColor(QPalette::ToolTipBase, QColor(c.tip));
-    palette.setColor(QPalette::ToolTipText, Readable(QColor(c.text), QColor(c.tip)));
-    palette.setColor(QPalette::Link, Readable(QColor(c.highlight), base));
-    palette.setColor(QPalette::PlaceholderText, Readable(QColor(c.text).lighter(150), base));
+    palette.setColor(QPalette::ToolTipText, ui::Readable(QColor(c.text), QColor(c.tip)));
+    palette.setColor(QPalette::Link, ui::Readable(QColor(c.highlight), base));
+    palette.setColor(QPalette::PlaceholderText, ui::Readable(QColor(c.text).lighter(150), base));
     return palette;
 }
 
@@ -154,3 +156,5 @@ bool DesktopPrefersDark()
         return true;
     return DesktopPalette().color(QPalette::Window).lightness() < 128;
 }
+
+} // namespace app

@@ -4,16 +4,18 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace cli {
+
 namespace {
 constexpr int kBarWidth = 40;
 } // namespace
 
 ConsoleFrame::ConsoleFrame() : m_terminal(::isatty(STDERR_FILENO) == 1) {}
 
-HTreeItem ConsoleFrame::FolderItem(size_t index) const
+jobs::HTreeItem ConsoleFrame::FolderItem(size_t index) const
 {
     // By row, not by a copy of the children: printing a scan of n files stays linear.
-    return ReadTree([index](const MailboxTreeModel& tree) { return tree.Child(tree.Child(kNoTreeItem, index), 0); });
+    return ReadTree([index](const jobs::MailboxTreeModel& tree) { return tree.Child(tree.Child(jobs::kNoTreeItem, index), 0); });
 }
 
 void ConsoleFrame::ProgressRange(int64_t, int64_t upper)
@@ -60,7 +62,7 @@ void ConsoleFrame::ListDeleteAll()
     m_rowCount = 0;
 }
 
-void ConsoleFrame::ListAppendRows(const std::vector<EmailRow>& rows)
+void ConsoleFrame::ListAppendRows(const std::vector<display::EmailRow>& rows)
 {
     std::lock_guard lock(m_mutex);
     m_rowCount += int64_t(rows.size());
@@ -85,7 +87,7 @@ int64_t ConsoleFrame::ListGetItemData(int64_t row)
 void ConsoleFrame::ClearPreview()
 {
     std::lock_guard lock(m_mutex);
-    m_headers = PreviewHeaders{};
+    m_headers = display::PreviewHeaders{};
     m_attachmentRows.clear();
 }
 
@@ -116,3 +118,5 @@ void ConsoleFrame::ClearBar()
     std::fprintf(stderr, "\r%*s\r", kBarWidth + 8, "");
     m_barDrawn = false;
 }
+
+} // namespace cli

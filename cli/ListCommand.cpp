@@ -7,37 +7,39 @@
 
 #include <cstdio>
 
+namespace cli {
+
 namespace {
 
 // The folder item of the n-th (1-based) file of the snapshot IN; kNoTreeItem with status set on failure.
-HTreeItem SnapshotFolder(CliSession& session, const QStringList& args, int& status)
+jobs::HTreeItem SnapshotFolder(CliSession& session, const QStringList& args, int& status)
 {
     bool numeric = false;
     const qlonglong n = args.value(2).toLongLong(&numeric);
     if (args.size() != 3 || !numeric || n < 1) {
         status = Fail(2, QStringLiteral("list --snapshot needs IN and a file number N from 1"));
-        return kNoTreeItem;
+        return jobs::kNoTreeItem;
     }
     session.Frame().SetChosenFile(CliSession::AbsolutePath(args[1]));
-    if (OnLoadSnapshot(session.Context()) == SnapshotOutcome::FileFailed) {
+    if (persist::OnLoadSnapshot(session.Context()) == persist::SnapshotOutcome::FileFailed) {
         status = Fail(1, QStringLiteral("cannot open ") + args[1]);
-        return kNoTreeItem;
+        return jobs::kNoTreeItem;
     }
-    const HTreeItem folder = session.Frame().FolderItem(size_t(n - 1));
-    if (folder == kNoTreeItem)
+    const jobs::HTreeItem folder = session.Frame().FolderItem(size_t(n - 1));
+    if (folder == jobs::kNoTreeItem)
         status = Fail(2, QStringLiteral("the snapshot has no listed file %1").arg(n));
     return folder;
 }
 
-HTreeItem ScannedFolder(CliSession& session, const QStringList& args, int& status)
+jobs::HTreeItem ScannedFolder(CliSession& session, const QStringList& args, int& status)
 {
     if (args.size() != 1) {
         status = Fail(2, QStringLiteral("list needs exactly one FILE"));
-        return kNoTreeItem;
+        return jobs::kNoTreeItem;
     }
     session.Scan({CliSession::AbsolutePath(args[0])});
-    const HTreeItem folder = session.Frame().FolderItem(0);
-    if (folder == kNoTreeItem)
+    const jobs::HTreeItem folder = session.Frame().FolderItem(0);
+    if (folder == jobs::kNoTreeItem)
         status = Fail(1, QStringLiteral("cannot open ") + args[0]);
     return folder;
 }
@@ -45,9 +47,9 @@ HTreeItem ScannedFolder(CliSession& session, const QStringList& args, int& statu
 // Writes rows as JSON lines, numbered on from the rows written before.
 class RowPrinter {
 public:
-    void Print(const std::vector<EmailRow>& rows)
+    void Print(const std::vector<display::EmailRow>& rows)
     {
-        for (const EmailRow& row : rows) {
+        for (const display::EmailRow& row : rows) {
             m_line.resize(0); // keeps the capacity
             m_line += "{\"row\":";
             m_line += QByteArray::number(m_next++);
@@ -79,15 +81,17 @@ int RunListCommand(CliSession& session, const QStringList& args)
 {
     int status = 0;
     const bool fromSnapshot = !args.isEmpty() && args[0] == QLatin1String("--snapshot");
-    const HTreeItem folder = fromSnapshot ? SnapshotFolder(session, args, status) : ScannedFolder(session, args, status);
-    if (folder == kNoTreeItem)
+    const jobs::HTreeItem folder = fromSnapshot ? SnapshotFolder(session, args, status) : ScannedFolder(session, args, status);
+    if (folder == jobs::kNoTreeItem)
         return status;
-    if (!OnShowFolderMails(session.Context(), folder))
+    if (!display::OnShowFolderMails(session.Context(), folder))
         return Fail(1, QStringLiteral("another job is running"));
     // Rows are written while the next ones are read, and none waits in memory for the end.
     RowPrinter printer;
-    session.Frame().StreamRows([&printer](const std::vector<EmailRow>& rows) { printer.Print(rows); });
-    ShowFolderMailsThread(session.Context(), ReadCurrentIndexRows);
+    session.Frame().StreamRows([&printer](const std::vector<display::EmailRow>& rows) { printer.Print(rows); });
+    display::ShowFolderMailsThread(session.Context(), mailindex::ReadCurrentIndexRows);
     std::fflush(stdout);
     return 0;
 }
+
+} // namespace cli

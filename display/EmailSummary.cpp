@@ -1,12 +1,14 @@
 #include "display/EmailSummary.h"
 
-#include "display/HeaderBlocks.h"
+#include "display/HeaderBlocks_p.h"
 #include "display/HeaderText.h"
 #include "display/ImmMarkers.h"
 #include "display/LineEnds.h"
 #include "mime/MimeMessage.h"
 
 #include <list>
+
+namespace display {
 
 namespace {
 
@@ -67,3 +69,5 @@ EmailSummary ReadImmEmailSummary(QByteArray& buffer, QStringList& markers)
         summary.strTo = FindRawHeaderLine(buffer, "To");
     return summary;
 }
+
+} // namespace display

@@ -13,6 +13,8 @@ struct EmailSummary {
     bool bHasAttachment = false;
 };
 
+namespace display {
+
 // Reads the summary of one email's raw bytes. An email without CR LF line ends is normalised first and
 // buffer is replaced by the normalised copy. For an .imm email the mark comes from its collected
 // "[%ImFilePath%]" markers, for an mbox email from its parts' name and filename parameters.
@@ -25,3 +27,5 @@ EmailSummary ReadMboxEmailSummary(QByteArrayView raw, QByteArray& scratch);
 // The summary of an .imm email: its "[%ImFilePath%]" markers are appended to markers, and a To, From or
 // Subject that the parser misses is taken from the raw header-like lines. buffer is normalised as above.
 EmailSummary ReadImmEmailSummary(QByteArray& buffer, QStringList& markers);
+
+} // namespace display

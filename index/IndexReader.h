@@ -10,6 +10,8 @@ class Database;
 class Query;
 } // namespace Xapian
 
+namespace mailindex {
+
 // The index of one mailbox, opened for reading. An index that is missing, damaged, foreign or built
 // for another mailbox does not open.
 class IndexReader {
@@ -23,13 +25,13 @@ public:
     bool IsCurrent() const { return m_current; }
 
     // The list rows of the indexed emails in file order; false when the index turns out damaged.
-    bool Rows(std::vector<EmailRow>& rows) const;
+    bool Rows(std::vector<display::EmailRow>& rows) const;
     // The rows of the emails that match, in file order; false when the index turns out damaged.
-    bool Search(const Xapian::Query& query, std::vector<EmailRow>& rows) const;
+    bool Search(const Xapian::Query& query, std::vector<display::EmailRow>& rows) const;
 
 private:
-    bool RowOf(unsigned id, EmailRow& row) const;
-    bool Matches(const Xapian::Query& query, std::vector<EmailRow>& rows) const; // may throw Xapian errors
+    bool RowOf(unsigned id, display::EmailRow& row) const;
+    bool Matches(const Xapian::Query& query, std::vector<display::EmailRow>& rows) const; // may throw Xapian errors
 
     std::unique_ptr<Xapian::Database> m_db;
     QString m_name;
@@ -39,4 +41,6 @@ private:
 
 // The list rows of the mailbox at path from its index, when the index holds exactly its emails as the file
 // is now on disk (emails of them); false otherwise, and then the mailbox must be read.
-bool ReadCurrentIndexRows(const QString& mailboxPath, int64_t emails, std::vector<EmailRow>& rows);
+bool ReadCurrentIndexRows(const QString& mailboxPath, int64_t emails, std::vector<display::EmailRow>& rows);
+
+} // namespace mailindex

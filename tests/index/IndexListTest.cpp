@@ -30,19 +30,19 @@ public:
     {
         const std::atomic<int> running{1};
         RecordingFrame ui;
-        return UpdateMailboxIndex(m_frame.m_vecScannedFiles.back(), running, ui).ok;
+        return mailindex::UpdateMailboxIndex(m_frame.m_vecScannedFiles.back(), running, ui).ok;
     }
 
     // The rows the list job shows; fromIndex tells whether they came from the index.
-    std::vector<EmailRow> Rows(bool useIndex, bool& fromIndex)
+    std::vector<display::EmailRow> Rows(bool useIndex, bool& fromIndex)
     {
         fromIndex = false;
-        const StoredRowsSource stored = [&](const QString& path, int64_t emails, std::vector<EmailRow>& rows) {
-            return fromIndex = ReadCurrentIndexRows(path, emails, rows);
+        const display::StoredRowsSource stored = [&](const QString& path, int64_t emails, std::vector<display::EmailRow>& rows) {
+            return fromIndex = mailindex::ReadCurrentIndexRows(path, emails, rows);
         };
         m_ui.ListDeleteAll();
-        EXPECT_TRUE(OnShowFolderMails(m_ctx, m_folder));
-        EXPECT_EQ(ShowFolderMailsThread(m_ctx, useIndex ? stored : StoredRowsSource()), 1);
+        EXPECT_TRUE(display::OnShowFolderMails(m_ctx, m_folder));
+        EXPECT_EQ(display::ShowFolderMailsThread(m_ctx, useIndex ? stored : display::StoredRowsSource()), 1);
         return m_ui.Rows();
     }
 
@@ -51,11 +51,11 @@ private:
     CAppMembers m_app;
     CFrameMembers m_frame;
     RecordingFrame m_ui;
-    JobContext m_ctx{m_app, m_frame, m_ui};
-    HTreeItem m_folder = kNoTreeItem;
+    jobs::JobContext m_ctx{m_app, m_frame, m_ui};
+    jobs::HTreeItem m_folder = jobs::kNoTreeItem;
 };
 
-void ExpectSameRows(const std::vector<EmailRow>& got, const std::vector<EmailRow>& want)
+void ExpectSameRows(const std::vector<display::EmailRow>& got, const std::vector<display::EmailRow>& want)
 {
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < got.size(); ++i) {
@@ -91,7 +91,7 @@ TEST(IndexList, RowsFromTheIndexAreTheRowsReadFromTheFile)
         SCOPED_TRACE(mailbox.name);
         Listing listing(files.WriteFile(QString::fromLatin1(mailbox.name), mailbox.bytes));
         bool fromIndex = false;
-        const std::vector<EmailRow> fromFile = listing.Rows(false, fromIndex);
+        const std::vector<display::EmailRow> fromFile = listing.Rows(false, fromIndex);
         ASSERT_FALSE(fromFile.empty());
         ASSERT_TRUE(listing.Index());
         ExpectSameRows(listing.Rows(true, fromIndex), fromFile);
@@ -108,7 +108,7 @@ TEST(IndexList, MailboxChangedSinceItsIndexIsReadFromTheFile)
         KnownMailbox() + "\nFrom z Mon Jan  1 00:00:00 2024\nSubject: appended walrus\n\nwalrus\n");
     Listing listing(path);
     bool fromIndex = true;
-    const std::vector<EmailRow> rows = listing.Rows(true, fromIndex);
+    const std::vector<display::EmailRow> rows = listing.Rows(true, fromIndex);
     EXPECT_FALSE(fromIndex);
     ASSERT_EQ(rows.size(), 7u);
     EXPECT_EQ(rows.back().strSubject, QStringLiteral("appended walrus"));

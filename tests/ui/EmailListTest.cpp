@@ -9,11 +9,11 @@
 
 namespace {
 
-std::vector<EmailRow> Rows(int count, int64_t firstData = 0)
+std::vector<display::EmailRow> Rows(int count, int64_t firstData = 0)
 {
-    std::vector<EmailRow> rows(static_cast<size_t>(count));
+    std::vector<display::EmailRow> rows(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        EmailRow& row = rows[static_cast<size_t>(i)];
+        display::EmailRow& row = rows[static_cast<size_t>(i)];
         row.strName = QString::number(i);
         row.strTo = QStringLiteral("to%1@example.org").arg(i);
         row.strFrom = QStringLiteral("from%1@example.org").arg(count - i); // descending: a sort would show
@@ -129,7 +129,7 @@ private slots:
         const char* const dates[] = {"Tue, 5 Mar 2019 10:00:00 +0000", "garbage", "Tue, 5 Mar 2019 12:00:00 +0300",
             "5 Mar 19 09:30 EST", "2019-03-04"};
         const char* const subjects[] = {"banana", "Apple", "cherry", "\u00e9clair", "apple pie"};
-        std::vector<EmailRow> rows = Rows(5);
+        std::vector<display::EmailRow> rows = Rows(5);
         for (size_t i = 0; i < rows.size(); ++i) {
             rows[i].strDate = QString::fromLatin1(dates[i]);
             rows[i].strSubject = QString::fromUtf8(subjects[i]);
@@ -165,7 +165,7 @@ private slots:
         CTeldoraNimbrelProjView view;
         CTeldoraToolsTopListCtrl* list = view.GetEmailList();
         const auto rowsWith = [](const QStringList& subjects, const QStringList& dates, int64_t firstData) {
-            std::vector<EmailRow> rows = Rows(int(subjects.size()), firstData);
+            std::vector<display::EmailRow> rows = Rows(int(subjects.size()), firstData);
             for (size_t i = 0; i < rows.size(); ++i) {
                 rows[i].strSubject = subjects[qsizetype(i)];
                 rows[i].strDate = dates[qsizetype(i)];

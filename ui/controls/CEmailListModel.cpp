@@ -31,11 +31,11 @@ void CEmailListModel::DeleteAllItems()
     beginResetModel();
     m_rows.clear();
     m_rows.shrink_to_fit();
-    m_order = RowOrder::File;
+    m_order = ui::RowOrder::File;
     endResetModel();
 }
 
-void CEmailListModel::AppendRows(const std::vector<EmailRow>& rows)
+void CEmailListModel::AppendRows(const std::vector<display::EmailRow>& rows)
 {
     // The view counts rows in int; rows beyond that could not be shown.
     const size_t room = static_cast<size_t>(std::numeric_limits<int>::max()) - m_rows.size();
@@ -45,14 +45,14 @@ void CEmailListModel::AppendRows(const std::vector<EmailRow>& rows)
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
     m_rows.insert(m_rows.end(), rows.begin(), rows.end());
     endInsertRows();
-    if (m_order != RowOrder::File)
+    if (m_order != ui::RowOrder::File)
         PlaceAppendedRows(static_cast<size_t>(first));
 }
 
 void CEmailListModel::PlaceAppendedRows(size_t sortedCount)
 {
     emit layoutAboutToBeChanged();
-    const std::vector<size_t> places = ::PlaceAppendedRows(m_rows, sortedCount, m_sortColumn, m_order);
+    const std::vector<size_t> places = ui::PlaceAppendedRows(m_rows, sortedCount, m_sortColumn, m_order);
     // A selected or current row moves down by the appended rows placed before it.
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
@@ -64,7 +64,7 @@ void CEmailListModel::PlaceAppendedRows(size_t sortedCount)
     emit layoutChanged();
 }
 
-const EmailRow* CEmailListModel::Row(int64_t row) const
+const display::EmailRow* CEmailListModel::Row(int64_t row) const
 {
     if (row < 0 || row >= static_cast<int64_t>(m_rows.size()))
         return nullptr;
@@ -73,7 +73,7 @@ const EmailRow* CEmailListModel::Row(int64_t row) const
 
 QString CEmailListModel::CellText(int64_t row, int column) const
 {
-    const EmailRow* email = Row(row);
+    const display::EmailRow* email = Row(row);
     if (!email)
         return {};
     switch (column) {
@@ -87,10 +87,10 @@ QString CEmailListModel::CellText(int64_t row, int column) const
     }
 }
 
-void CEmailListModel::SortRows(int column, RowOrder order)
+void CEmailListModel::SortRows(int column, ui::RowOrder order)
 {
     emit layoutAboutToBeChanged();
-    SortEmailRows(m_rows, column, order);
+    ui::SortEmailRows(m_rows, column, order);
     m_sortColumn = column;
     m_order = order;
     emit layoutChanged();
@@ -108,7 +108,7 @@ int CEmailListModel::columnCount(const QModelIndex& parent) const
 
 QVariant CEmailListModel::data(const QModelIndex& index, int role) const
 {
-    const EmailRow* email = Row(index.row());
+    const display::EmailRow* email = Row(index.row());
     if (!email)
         return {};
     switch (role) {

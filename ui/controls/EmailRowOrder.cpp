@@ -8,17 +8,19 @@
 #include <numeric>
 #include <optional>
 
+namespace ui {
+
 namespace {
 
 constexpr int kAttachmentColumn = 1;
 constexpr int kDateColumn = 5;
 
-bool FileOrderLess(const EmailRow& a, const EmailRow& b)
+bool FileOrderLess(const display::EmailRow& a, const display::EmailRow& b)
 {
     return a.nMailbox != b.nMailbox ? a.nMailbox < b.nMailbox : a.nItemData < b.nItemData;
 }
 
-const QString& ColumnText(const EmailRow& row, int column)
+const QString& ColumnText(const display::EmailRow& row, int column)
 {
     switch (column) {
     case 2: return row.strTo;
@@ -32,15 +34,15 @@ const QString& ColumnText(const EmailRow& row, int column)
 // -1, 0 or 1 for the rows at positions a and b by the column alone, ascending.
 class ColumnKeys {
 public:
-    ColumnKeys(const std::vector<EmailRow>& rows, int column) : m_rows(rows), m_column(column)
+    ColumnKeys(const std::vector<display::EmailRow>& rows, int column) : m_rows(rows), m_column(column)
     {
         if (column == kDateColumn) {
-            for (const EmailRow& row : rows)
-                m_dates.push_back(ParseMailDate(row.strDate));
+            for (const display::EmailRow& row : rows)
+                m_dates.push_back(mailindex::ParseMailDate(row.strDate));
         } else if (column != kAttachmentColumn) {
             QCollator collator;
             collator.setCaseSensitivity(Qt::CaseInsensitive);
-            for (const EmailRow& row : rows)
+            for (const display::EmailRow& row : rows)
                 m_texts.push_back(collator.sortKey(ColumnText(row, column)));
         }
     }
@@ -63,7 +65,7 @@ public:
     bool Unparsable(size_t i) const { return m_column == kDateColumn && !m_dates[i]; }
 
 private:
-    const std::vector<EmailRow>& m_rows;
+    const std::vector<display::EmailRow>& m_rows;
     const int m_column;
     std::vector<std::optional<qint64>> m_dates;
     std::vector<QCollatorSortKey> m_texts;
@@ -78,13 +80,13 @@ public:
         m_collator.setCaseSensitivity(Qt::CaseInsensitive);
     }
 
-    bool Before(const EmailRow& a, const EmailRow& b) const
+    bool Before(const display::EmailRow& a, const display::EmailRow& b) const
     {
         if (m_column == kAttachmentColumn)
             return m_sign * (int(a.bHasAttachment) - int(b.bHasAttachment)) < 0;
         if (m_column == kDateColumn) {
-            const std::optional<qint64> x = ParseMailDate(a.strDate);
-            const std::optional<qint64> y = ParseMailDate(b.strDate);
+            const std::optional<qint64> x = mailindex::ParseMailDate(a.strDate);
+            const std::optional<qint64> y = mailindex::ParseMailDate(b.strDate);
             if (!x || !y)
                 return x && !y; // unparsable dates last whatever the direction
             return m_sign * (*x < *y ? -1 : (*x > *y ? 1 : 0)) < 0;
@@ -111,7 +113,7 @@ RowOrder NextRowOrder(RowOrder current)
     }
 }
 
-void SortEmailRows(std::vector<EmailRow>& rows, int column, RowOrder order)
+void SortEmailRows(std::vector<display::EmailRow>& rows, int column, RowOrder order)
 {
     std::sort(rows.begin(), rows.end(), FileOrderLess);
     if (order == RowOrder::File)
@@ -125,16 +127,16 @@ void SortEmailRows(std::vector<EmailRow>& rows, int column, RowOrder order)
             return keys.Unparsable(b);
         return sign * keys.Compare(a, b) < 0;
     });
-    std::vector<EmailRow> sorted;
+    std::vector<display::EmailRow> sorted;
     sorted.reserve(rows.size());
     for (const size_t p : positions)
         sorted.push_back(std::move(rows[p]));
     rows = std::move(sorted);
 }
 
-std::vector<size_t> PlaceAppendedRows(std::vector<EmailRow>& rows, size_t sortedCount, int column, RowOrder order)
+std::vector<size_t> PlaceAppendedRows(std::vector<display::EmailRow>& rows, size_t sortedCount, int column, RowOrder order)
 {
-    std::vector<EmailRow> appended(std::make_move_iterator(rows.begin() + std::ptrdiff_t(sortedCount)),
+    std::vector<display::EmailRow> appended(std::make_move_iterator(rows.begin() + std::ptrdiff_t(sortedCount)),
         std::make_move_iterator(rows.end()));
     rows.resize(sortedCount);
     SortEmailRows(appended, column, order);
@@ -143,12 +145,12 @@ std::vector<size_t> PlaceAppendedRows(std::vector<EmailRow>& rows, size_t sorted
     std::vector<size_t> places;
     places.reserve(appended.size());
     auto from = rows.begin();
-    for (const EmailRow& row : appended) {
+    for (const display::EmailRow& row : appended) {
         from = std::upper_bound(from, rows.end(), row,
-            [&](const EmailRow& a, const EmailRow& b) { return comparer.Before(a, b); });
+            [&](const display::EmailRow& a, const display::EmailRow& b) { return comparer.Before(a, b); });
         places.push_back(size_t(from - rows.begin()));
     }
-    std::vector<EmailRow> merged;
+    std::vector<display::EmailRow> merged;
     merged.reserve(rows.size() + appended.size());
     size_t next = 0;
     for (size_t k = 0; k < appended.size(); ++k) {
@@ -161,3 +163,5 @@ std::vector<size_t> PlaceAppendedRows(std::vector<EmailRow>& rows, size_t sorted
     rows = std::move(merged);
     return places;
 }
+
+} // namespace ui

@@ -3,6 +3,8 @@
 #include "ui/controls/CTeldoraStaticViewer.h"
 #include "ui/controls/CTeldoraToolsWebBrowser.h"
 #include "ui/panes/COutputWnd.h"
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -92,6 +94,43 @@ private slots:
         QVERIFY(inked);
         for (int x = 394 - 120 + 1; x < 394 - 60; ++x)
             QCOMPARE(shot.pixelColor(x, subjectY).rgb(), window.rgb());
+    }
+
+    // The date is shown whole inside the header box: at its usual place, where the texts' clip edge cut it,
+    // and moved left where even the box's right edge would.
+    void previewShowsTheWholeDate()
+    {
+        const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+        const QString usual = QStringLiteral("Mon, 9 Dec 2024 09:15:02 +0100");
+        const QString longer = usual + QStringLiteral(" (Central European Time)");
+        const struct {
+            QString date;
+            int paneWidth;
+        } cases[] = {{usual, 1000}, {longer, metrics.horizontalAdvance(longer) + 150}};
+        for (const auto& c : cases) {
+            CTeldoraStaticViewer viewer;
+            viewer.resize(c.paneWidth, 300);
+            viewer.ClearPreview();
+            viewer.SetHeaders({"", "", "", c.date});
+            const QImage shot = viewer.grab().toImage();
+            const QRect header = viewer.HeaderRect();
+            const int aboveList = viewer.GetAttachmentList()->geometry().top();
+            const QRgb paper = viewer.palette().color(QPalette::Base).rgb();
+            int first = -1;
+            int last = -1;
+            for (int x = header.left() + 1; x < header.right(); ++x) {
+                for (int y = header.top() + 1; y < aboveList; ++y) {
+                    if (shot.pixel(x, y) != paper) {
+                        first = first < 0 ? x : first;
+                        last = x;
+                        break;
+                    }
+                }
+            }
+            const int width = metrics.horizontalAdvance(c.date);
+            QVERIFY2(first >= 0 && std::abs((last - first + 1) - width) <= 4,
+                qPrintable(QStringLiteral("%1: ink %2..%3, text %4 wide").arg(c.date).arg(first).arg(last).arg(width)));
+        }
     }
 };
 

@@ -44,18 +44,20 @@ double ContrastRatio(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QColor Mixed(const QColor& a, const QColor& b, double share)
+{
+    const auto mix = [share](float x, float y) { return static_cast<float>(x * (1 - share) + y * share); };
+    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()));
+}
+
 QColor Readable(const QColor& colour, const QColor& background, double ratio)
 {
     const bool darkBackground = Luminance(background) < 0.18;
     const QColor target = darkBackground ? QColor(Qt::white) : QColor(Qt::black);
     QColor result = colour;
     // Blend toward white or black in small steps; the end (pure white or black) always reaches 4.5 or more.
-    for (int step = 1; step <= 20 && ContrastRatio(result, background) < ratio; ++step) {
-        const double t = step / 20.0;
-        result = QColor::fromRgbF(static_cast<float>(colour.redF() * (1 - t) + target.redF() * t),
-            static_cast<float>(colour.greenF() * (1 - t) + target.greenF() * t),
-            static_cast<float>(colour.blueF() * (1 - t) + target.blueF() * t));
-    }
+    for (int step = 1; step <= 20 && ContrastRatio(result, background) < ratio; ++step)
+        result = Mixed(colour, target, step / 20.0);
     return result;
 }
 

@@ -97,7 +97,7 @@ private slots:
     }
 
     // The date is shown whole inside the header box: at its usual place, where the texts' clip edge cut it,
-    // and moved left where even the box's right edge would.
+    // and moved left where even the box's right edge would. A long sender beside it stops short of it.
     void previewShowsTheWholeDate()
     {
         const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
@@ -108,19 +108,23 @@ private slots:
             int paneWidth;
         } cases[] = {{usual, 1000}, {longer, metrics.horizontalAdvance(longer) + 150}};
         for (const auto& c : cases) {
-            CTeldoraStaticViewer viewer;
-            viewer.resize(c.paneWidth, 300);
-            viewer.ClearPreview();
-            viewer.SetHeaders({"", "", "", c.date});
-            const QImage shot = viewer.grab().toImage();
-            const QRect header = viewer.HeaderRect();
-            const int aboveList = viewer.GetAttachmentList()->geometry().top();
-            const QRgb paper = viewer.palette().color(QPalette::Base).rgb();
+            const auto shoot = [&](const QString& from) {
+                CTeldoraStaticViewer viewer;
+                viewer.resize(c.paneWidth, 300);
+                viewer.ClearPreview();
+                viewer.SetHeaders({"", from, "", c.date});
+                const QImage shot = viewer.grab().toImage(); // paints, which places the header box
+                const QRect header = viewer.HeaderRect();
+                const int aboveList = viewer.GetAttachmentList()->geometry().top();
+                return shot.copy(header.left() + 1, header.top() + 1, header.width() - 2, aboveList - header.top() - 1);
+            };
+            const QImage dateAlone = shoot({});
+            const QRgb paper = dateAlone.pixel(0, 0);
             int first = -1;
             int last = -1;
-            for (int x = header.left() + 1; x < header.right(); ++x) {
-                for (int y = header.top() + 1; y < aboveList; ++y) {
-                    if (shot.pixel(x, y) != paper) {
+            for (int x = 0; x < dateAlone.width(); ++x) {
+                for (int y = 0; y < dateAlone.height(); ++y) {
+                    if (dateAlone.pixel(x, y) != paper) {
                         first = first < 0 ? x : first;
                         last = x;
                         break;
@@ -130,6 +134,9 @@ private slots:
             const int width = metrics.horizontalAdvance(c.date);
             QVERIFY2(first >= 0 && std::abs((last - first + 1) - width) <= 4,
                 qPrintable(QStringLiteral("%1: ink %2..%3, text %4 wide").arg(c.date).arg(first).arg(last).arg(width)));
+            const QImage withSender = shoot(QString(200, QLatin1Char('W')));
+            const QRect dateArea(first - 2, 0, dateAlone.width() - first + 2, dateAlone.height());
+            QCOMPARE(withSender.copy(dateArea), dateAlone.copy(dateArea));
         }
     }
 };

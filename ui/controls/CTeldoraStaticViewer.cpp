@@ -145,7 +145,7 @@ void CTeldoraStaticViewer::DrawHeaderTexts(QPainter& painter) const
     const auto clipRight = [&](const QFont& font, int y) {
         const int shared = std::min(y + QFontMetrics(font).height(), dateTop + dateMetrics.height())
                            - std::max(y, dateTop);
-        const bool besideDate = !m_strDate.isEmpty() && shared > dateMetrics.height() / 2;
+        const bool besideDate = !m_strDate.isEmpty() && shared > dateMetrics.height() / 4;
         return besideDate ? std::min(right, dateLeft - kTextIndent) : right;
     };
     painter.save();

@@ -52,26 +52,26 @@ bool CAttachmentCommands::IsProgram(const QString& name, const QByteArray& conte
 }
 
 // The attachments of the previewed email, read again from its mailbox file.
-std::vector<EmailAttachment> CAttachmentCommands::PreviewedAttachments()
+std::vector<display::EmailAttachment> CAttachmentCommands::PreviewedAttachments()
 {
     const int64_t index = m_previewedEmail();
     const MboxFileScanner* scanner = m_frame.m_pCurScanner.load();
     for (const ScannedFileEntry& entry : m_frame.m_vecScannedFiles) {
         QByteArray bytes;
-        if (index >= 0 && scanner && entry.pScanner.get() == scanner && ReadExportEmail(entry, index, bytes))
-            return AttachmentsOf(entry, std::move(bytes));
+        if (index >= 0 && scanner && entry.pScanner.get() == scanner && exports::ReadExportEmail(entry, index, bytes))
+            return display::AttachmentsOf(entry, std::move(bytes));
     }
     return {};
 }
 
-std::optional<EmailAttachment> CAttachmentCommands::Attachment(int row)
+std::optional<display::EmailAttachment> CAttachmentCommands::Attachment(int row)
 {
-    std::vector<EmailAttachment> attachments = PreviewedAttachments();
+    std::vector<display::EmailAttachment> attachments = PreviewedAttachments();
     if (row < 0 || row >= static_cast<int>(attachments.size())) {
         m_prompts.MessageBox(kUnreadable);
         return std::nullopt;
     }
-    EmailAttachment& attachment = attachments[static_cast<size_t>(row)];
+    display::EmailAttachment& attachment = attachments[static_cast<size_t>(row)];
     if (!attachment.bFound) {
         m_prompts.MessageBox(MissingText(attachment.strName));
         return std::nullopt;
@@ -81,7 +81,7 @@ std::optional<EmailAttachment> CAttachmentCommands::Attachment(int row)
 
 void CAttachmentCommands::Open(int row)
 {
-    const std::optional<EmailAttachment> attachment = Attachment(row);
+    const std::optional<display::EmailAttachment> attachment = Attachment(row);
     if (!attachment)
         return;
     if (IsProgram(attachment->strName, attachment->content)) {
@@ -91,19 +91,19 @@ void CAttachmentCommands::Open(int row)
     }
     // QTemporaryDir makes the folder with mode 0700; the copy is read-only and never executable.
     auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kavren-orlanda-XXXXXX"));
-    const QString path = folder->isValid() ? WriteAttachmentFile(folder->path(), *attachment) : QString();
+    const QString path = folder->isValid() ? exports::WriteAttachmentFile(folder->path(), *attachment) : QString();
     if (path.isEmpty()) {
         m_prompts.MessageBox(QStringLiteral("The attachment could not be copied to open it."));
         return;
     }
     QFile::setPermissions(path, QFileDevice::ReadOwner);
     m_copies.push_back(std::move(folder));
-    OpenAddress(m_prompts, QUrl::fromLocalFile(path).toString());
+    platform::OpenAddress(m_prompts, QUrl::fromLocalFile(path).toString());
 }
 
 void CAttachmentCommands::SaveAs(int row)
 {
-    const std::optional<EmailAttachment> attachment = Attachment(row);
+    const std::optional<display::EmailAttachment> attachment = Attachment(row);
     if (!attachment)
         return;
     const QString target = m_prompts.ChooseSaveFile(QStringLiteral("All files (*)"), QString(), attachment->strName);
@@ -119,7 +119,7 @@ void CAttachmentCommands::SaveAs(int row)
 
 void CAttachmentCommands::SaveAll()
 {
-    const std::vector<EmailAttachment> attachments = PreviewedAttachments();
+    const std::vector<display::EmailAttachment> attachments = PreviewedAttachments();
     if (attachments.empty()) {
         m_prompts.MessageBox(kUnreadable);
         return;
@@ -128,8 +128,8 @@ void CAttachmentCommands::SaveAll()
     if (folder.isEmpty())
         return;
     int saved = 0;
-    for (const EmailAttachment& attachment : attachments)
-        saved += attachment.bFound && !WriteAttachmentFile(folder, attachment).isEmpty() ? 1 : 0;
+    for (const display::EmailAttachment& attachment : attachments)
+        saved += attachment.bFound && !exports::WriteAttachmentFile(folder, attachment).isEmpty() ? 1 : 0;
     m_prompts.MessageBox(QStringLiteral("%1 of %2 attachments have been saved to %3.")
                              .arg(saved)
                              .arg(attachments.size())

@@ -30,8 +30,8 @@ public:
     static bool IsProgram(const QString& name, const QByteArray& content);
 
 private:
-    std::vector<EmailAttachment> PreviewedAttachments();
-    std::optional<EmailAttachment> Attachment(int row);
+    std::vector<display::EmailAttachment> PreviewedAttachments();
+    std::optional<display::EmailAttachment> Attachment(int row);
 
     IUserPrompts& m_prompts;
     CFrameMembers& m_frame;

@@ -28,7 +28,7 @@ CFrameLayout::CFrameLayout(QMainWindow& frame, QDockWidget& tree, QDockWidget& o
 
 void CFrameLayout::Restore()
 {
-    const QByteArray docks = ReadSetting(kDocks).toByteArray();
+    const QByteArray docks = platform::ReadSetting(kDocks).toByteArray();
     m_bFirstRun = docks.isEmpty() || !m_frame.restoreState(docks, kLayoutVersion);
     if (m_bFirstRun) {
         ApplyFirstRunSizes();
@@ -36,17 +36,17 @@ void CFrameLayout::Restore()
         QTimer::singleShot(kSettleMs, this, [this] { m_frame.removeEventFilter(this); });
         return;
     }
-    m_frame.restoreGeometry(ReadSetting(kGeometry).toByteArray());
-    m_columns.restoreState(ReadSetting(kColumns).toByteArray());
-    m_tabs.setCurrentIndex(std::clamp(ReadSetting(kTab).toInt(), 0, std::max(0, m_tabs.count() - 1)));
+    m_frame.restoreGeometry(platform::ReadSetting(kGeometry).toByteArray());
+    m_columns.restoreState(platform::ReadSetting(kColumns).toByteArray());
+    m_tabs.setCurrentIndex(std::clamp(platform::ReadSetting(kTab).toInt(), 0, std::max(0, m_tabs.count() - 1)));
 }
 
 void CFrameLayout::Save() const
 {
-    WriteSetting(kGeometry, m_frame.saveGeometry());
-    WriteSetting(kDocks, m_frame.saveState(kLayoutVersion));
-    WriteSetting(kColumns, m_columns.saveState());
-    WriteSetting(kTab, m_tabs.currentIndex());
+    platform::WriteSetting(kGeometry, m_frame.saveGeometry());
+    platform::WriteSetting(kDocks, m_frame.saveState(kLayoutVersion));
+    platform::WriteSetting(kColumns, m_columns.saveState());
+    platform::WriteSetting(kTab, m_tabs.currentIndex());
 }
 
 bool CFrameLayout::eventFilter(QObject* watched, QEvent* event)

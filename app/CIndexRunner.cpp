@@ -30,7 +30,7 @@ void CIndexRunner::Poll(const std::vector<ScannedFileEntry>& files, bool busy)
     for (const ScannedFileEntry& entry : files)
         entries.push_back(&entry);
     m_running = 1;
-    m_worker.Start([this, entries] { IndexScannedFiles(entries, m_running, *this); });
+    m_worker.Start([this, entries] { mailindex::IndexScannedFiles(entries, m_running, *this); });
 }
 
 void CIndexRunner::Stop(bool byUser)

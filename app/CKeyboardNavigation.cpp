@@ -28,8 +28,8 @@ bool CKeyboardNavigation::eventFilter(QObject* watched, QEvent* event)
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
-    const HTreeItem item = m_tree->GetSelectedItem();
-    if (item == kNoTreeItem || m_tree->GetParentItem(item) == kNoTreeItem)
+    const jobs::HTreeItem item = m_tree->GetSelectedItem();
+    if (item == jobs::kNoTreeItem || m_tree->GetParentItem(item) == jobs::kNoTreeItem)
         return false; // a file item: nothing to list
     m_actions.listFolder(item);
     return true;

@@ -17,7 +17,7 @@ class CKeyboardNavigation : public QObject {
 public:
     struct Actions {
         std::function<bool()> isBusy;
-        std::function<void(HTreeItem)> listFolder;
+        std::function<void(jobs::HTreeItem)> listFolder;
         std::function<void(int64_t)> previewRow;
     };
     // How long the keys must rest before the preview starts; a held key repeats faster than this.

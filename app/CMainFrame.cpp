@@ -85,8 +85,8 @@ CMainFrame::CMainFrame(CTeldoraNimbrelProjApp& app, IUserPrompts& prompts)
     , m_exitProcess([](int status) { _exit(status); })
     , m_pPdfPrinter(new CWebPdfPrinter(this))
 {
-    setWindowTitle(kAppTitle());
-    m_app.m_nVisualStyle = ReadApplicationLook();
+    setWindowTitle(platform::kAppTitle());
+    m_app.m_nVisualStyle = platform::ReadApplicationLook();
 }
 
 CMainFrame::~CMainFrame()
@@ -100,7 +100,7 @@ CMainFrame::~CMainFrame()
 template <typename F>
 auto CMainFrame::OnUiThread(F&& call)
 {
-    return CallOnThreadOf(this, std::forward<F>(call));
+    return jobs::CallOnThreadOf(this, std::forward<F>(call));
 }
 
 // A change that returns nothing is queued behind the ones before it without waiting for the UI thread, so a
@@ -114,7 +114,7 @@ void CMainFrame::PostToUiThread(F&& call)
         call();
         return;
     }
-    PostToThreadOf(this, std::forward<F>(call));
+    jobs::PostToThreadOf(this, std::forward<F>(call));
     if (m_nPosted.fetch_add(1, std::memory_order_relaxed) % kPostsPerWait == kPostsPerWait - 1)
         OnUiThread([] {});
 }
@@ -137,7 +137,7 @@ bool CMainFrame::Create()
         setGeometry(screen->availableGeometry());
     showMaximized();
     m_pLayout->Restore();
-    m_app.m_logFile.Open(GetDesktopFolder(), QDateTime::currentDateTime());
+    m_app.m_logFile.Open(platform::GetDesktopFolder(), QDateTime::currentDateTime());
     m_app.m_strLogPath = m_app.m_logFile.Path();
 
     auto* poll = new QTimer(this);
@@ -167,7 +167,7 @@ void CMainFrame::BuildStatusBar()
 {
     m_pStatusBar = new CRibbonStatusBarCls(this);
     connect(m_pStatusBar, &CRibbonStatusBarCls::linkActivated, this,
-        [this](const QString& address) { OpenAddress(*m_pPrompts, address); });
+        [this](const QString& address) { platform::OpenAddress(*m_pPrompts, address); });
     setStatusBar(m_pStatusBar);
 }
 
@@ -209,7 +209,7 @@ void CMainFrame::ConnectKeyboard()
 {
     new CKeyboardNavigation(m_pMailboxTree, m_pEmailList,
         {[this] { return IsBusy() || m_members.m_worker.IsAlive(); },
-            [this](HTreeItem item) { OnShowFolderMails(item); }, [this](int64_t row) { OnShowMailPreview(row); }});
+            [this](jobs::HTreeItem item) { OnShowFolderMails(item); }, [this](int64_t row) { OnShowMailPreview(row); }});
 }
 
 // Open, Save As… and Save All… on the previewed email's attachment rows; refused while a job reads the mailbox.
@@ -234,9 +234,9 @@ void CMainFrame::ConnectAttachmentRows()
     });
 }
 
-JobContext CMainFrame::Context()
+jobs::JobContext CMainFrame::Context()
 {
-    return JobContext{m_app.m_members, m_members, *this};
+    return jobs::JobContext{m_app.m_members, m_members, *this};
 }
 
 // ---- IMainFrame: every call runs on the UI thread ----
@@ -254,7 +254,7 @@ void CMainFrame::SetCaptionText(const QString& text)
     PostToUiThread([this, text] { m_pCaptionBar->SetText(text); });
 }
 
-void CMainFrame::ShowPane(OutputTab tab)
+void CMainFrame::ShowPane(jobs::OutputTab tab)
 {
     OnUiThread([&] { m_pOutputPane->ActivateTab(tab); });
 }
@@ -312,24 +312,24 @@ void CMainFrame::LogDeleteAll()
     OnUiThread([&] { m_pLogList->DeleteAllItems(); });
 }
 
-HTreeItem CMainFrame::TreeInsertItem(HTreeItem parent, const QString& text, int image, int selectedImage)
+jobs::HTreeItem CMainFrame::TreeInsertItem(jobs::HTreeItem parent, const QString& text, int image, int selectedImage)
 {
     return OnUiThread([&] { return m_pMailboxTree->InsertItem(parent, text, image, selectedImage); });
 }
 
-void CMainFrame::TreeSetItemData(HTreeItem item, int64_t data)
+void CMainFrame::TreeSetItemData(jobs::HTreeItem item, int64_t data)
 {
     OnUiThread([&] { m_pMailboxTree->SetItemData(item, data); });
 }
 
-void CMainFrame::TreeSetCheck(HTreeItem item, bool checked)
+void CMainFrame::TreeSetCheck(jobs::HTreeItem item, bool checked)
 {
     OnUiThread([&] { m_pMailboxTree->SetCheck(item, checked); });
 }
 
-void CMainFrame::TreeExpand(HTreeItem item)
+void CMainFrame::TreeExpand(jobs::HTreeItem item)
 {
-    OnUiThread([&] { m_pMailboxTree->Expand(item, kExpand); });
+    OnUiThread([&] { m_pMailboxTree->Expand(item, ui::kExpand); });
 }
 
 void CMainFrame::TreeDeleteAllItems()
@@ -337,17 +337,17 @@ void CMainFrame::TreeDeleteAllItems()
     OnUiThread([&] { m_pMailboxTree->DeleteAllItems(); });
 }
 
-HTreeItem CMainFrame::TreeGetParent(HTreeItem item)
+jobs::HTreeItem CMainFrame::TreeGetParent(jobs::HTreeItem item)
 {
     return OnUiThread([&] { return m_pMailboxTree->GetParentItem(item); });
 }
 
-QString CMainFrame::TreeGetItemText(HTreeItem item)
+QString CMainFrame::TreeGetItemText(jobs::HTreeItem item)
 {
     return OnUiThread([&] { return m_pMailboxTree->GetItemText(item); });
 }
 
-int64_t CMainFrame::TreeGetItemData(HTreeItem item)
+int64_t CMainFrame::TreeGetItemData(jobs::HTreeItem item)
 {
     return OnUiThread([&] { return m_pMailboxTree->GetItemData(item); });
 }
@@ -357,7 +357,7 @@ bool CMainFrame::TreeHasItems()
     return OnUiThread([&] { return m_pMailboxTree->GetCount() > 0; });
 }
 
-void CMainFrame::TreeReselectItem(HTreeItem item)
+void CMainFrame::TreeReselectItem(jobs::HTreeItem item)
 {
     OnUiThread([&] { m_pMailboxTree->SelectItemNotify(item); });
 }
@@ -372,7 +372,7 @@ void CMainFrame::ListDeleteAll()
     OnUiThread([&] { m_pEmailList->DeleteAllItems(); });
 }
 
-void CMainFrame::ListAppendRows(const std::vector<EmailRow>& rows)
+void CMainFrame::ListAppendRows(const std::vector<display::EmailRow>& rows)
 {
     PostToUiThread([this, rows] { m_pEmailList->AppendRows(rows); });
 }
@@ -397,7 +397,7 @@ void CMainFrame::ClearPreview()
     OnUiThread([&] { m_pPreviewPane->ClearPreview(); });
 }
 
-void CMainFrame::SetPreviewHeaders(const PreviewHeaders& headers)
+void CMainFrame::SetPreviewHeaders(const display::PreviewHeaders& headers)
 {
     OnUiThread([&] { m_pPreviewPane->SetHeaders(headers); });
 }
@@ -444,21 +444,21 @@ bool CMainFrame::IsBusy() const
 
 bool CMainFrame::RefuseWhileBusy()
 {
-    JobContext ctx = Context();
-    return RefuseWhileRunning(ctx);
+    jobs::JobContext ctx = Context();
+    return jobs::RefuseWhileRunning(ctx);
 }
 
 // The one path of every command that runs a job: prepare asks "may it start?" (the busy rule and the
 // command's own checks and dialogs); its work then runs on the frame's worker. A worker still on its way
 // out refuses it, and the job never starts.
-bool CMainFrame::RunCommand(const std::function<PreparedJob(JobContext&)>& prepare)
+bool CMainFrame::RunCommand(const std::function<jobs::PreparedJob(jobs::JobContext&)>& prepare)
 {
-    JobContext ctx = Context();
-    PreparedJob work = prepare(ctx);
+    jobs::JobContext ctx = Context();
+    jobs::PreparedJob work = prepare(ctx);
     if (!work)
         return false;
     const bool started = m_members.m_worker.Start([this, job = std::move(*work)] {
-        JobContext ctx = Context();
+        jobs::JobContext ctx = Context();
         job(ctx);
     });
     if (!started)
@@ -469,21 +469,21 @@ bool CMainFrame::RunCommand(const std::function<PreparedJob(JobContext&)>& prepa
 void CMainFrame::UpdateCommandUi()
 {
     m_pIndexRunner->Poll(m_members.m_vecScannedFiles, IsBusy());
-    m_pRibbon->Button(kCmdStop)->setEnabled(IsBusy() || m_pIndexRunner->IsRunning());
+    m_pRibbon->Button(app::kCmdStop)->setEnabled(IsBusy() || m_pIndexRunner->IsRunning());
 }
 
 void CMainFrame::OnCommand(int commandId)
 {
     switch (commandId) {
-    case kCmdOpen: OnOpen(); break;
-    case kCmdStop: OnStop(); break;
-    case kCmdSave: OnSave(); break;
-    case kCmdLoadSnapshot: OnLoadSnapshot(); break;
-    case kCmdSaveSnapshot: OnSaveSnapshot(); break;
-    case kCmdHelp: OnHelp(); break;
-    case kCmdAbout: OnAbout(); break;
+    case app::kCmdOpen: OnOpen(); break;
+    case app::kCmdStop: OnStop(); break;
+    case app::kCmdSave: OnSave(); break;
+    case app::kCmdLoadSnapshot: OnLoadSnapshot(); break;
+    case app::kCmdSaveSnapshot: OnSaveSnapshot(); break;
+    case app::kCmdHelp: OnHelp(); break;
+    case app::kCmdAbout: OnAbout(); break;
     default:
-        if (commandId >= kFirstApplicationLook && commandId <= kLastApplicationLook)
+        if (commandId >= platform::kFirstApplicationLook && commandId <= platform::kLastApplicationLook)
             OnApplicationLook(commandId);
         break;
     }
@@ -494,11 +494,11 @@ void CMainFrame::OnApplicationLook(int styleId)
 {
     SetWaitCursor(true);
     m_app.m_nVisualStyle = styleId;
-    ApplyVisualStyle(styleId);
+    app::ApplyVisualStyle(styleId);
     if (m_pRibbon)
         m_pRibbon->SetCurrentStyle(styleId);
     update();
-    WriteApplicationLook(styleId);
+    platform::WriteApplicationLook(styleId);
     SetWaitCursor(false);
 }
 
@@ -521,60 +521,60 @@ void CMainFrame::OpenAtStart(const QStringList& paths)
 }
 
 // The Select File dialog, filling a choice of its own so that a cancelled dialog changes nothing.
-std::optional<ScanChoice> CMainFrame::ChooseFilesForScan()
+std::optional<app::ScanChoice> CMainFrame::ChooseFilesForScan()
 {
     if (!m_vecStartPaths.isEmpty())
-        return ScanChoice{std::exchange(m_vecStartPaths, {}), QString()};
+        return app::ScanChoice{std::exchange(m_vecStartPaths, {}), QString()};
     CAppMembers chosen;
     CSelectFilesDlg dlg(chosen, *m_pPrompts, this);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
-    return ScanChoice{chosen.m_vecMboxFiles, chosen.m_strTempPath};
+    return app::ScanChoice{chosen.m_vecMboxFiles, chosen.m_strTempPath};
 }
 
 void CMainFrame::OnOpen()
 {
-    RunCommand([this](JobContext& ctx) -> PreparedJob {
-        if (!BeginOpenCommand(ctx))
+    RunCommand([this](jobs::JobContext& ctx) -> jobs::PreparedJob {
+        if (!scan::BeginOpenCommand(ctx))
             return std::nullopt;
-        const std::optional<ScanChoice> choice = ChooseFilesForScan();
+        const std::optional<app::ScanChoice> choice = ChooseFilesForScan();
         if (!choice) {
-            CancelOpenCommand(ctx);
+            scan::CancelOpenCommand(ctx);
             return std::nullopt;
         }
         m_app.m_members.m_vecMboxFiles += choice->paths;
         m_app.m_members.m_strTempPath = choice->tempBase;
         m_pIndexRunner->Stop(false);
         ShowSearchResults(false);
-        return PrepareScanFiles(ctx);
+        return scan::PrepareScanFiles(ctx);
     });
 }
 
 void CMainFrame::OnStop()
 {
-    JobContext ctx = Context();
+    jobs::JobContext ctx = Context();
     m_pIndexRunner->Stop(true);
     m_bAskingStop = true;
-    OnStopCommand(ctx);
+    scan::OnStopCommand(ctx);
     m_bAskingStop = false;
     for (const QString& text : std::exchange(m_vecBoxesAfterStop, {}))
         m_pPrompts->MessageBox(text);
 }
 
-std::optional<ExportOptions> CMainFrame::ChooseExportOptions()
+std::optional<exports::ExportOptions> CMainFrame::ChooseExportOptions()
 {
     return CSaveOutputDlg::Ask(*m_pPrompts, this);
 }
 
 void CMainFrame::OnSave()
 {
-    RunCommand([this](JobContext& ctx) -> PreparedJob {
-        const std::optional<ExportRequest> request = OnSaveOutput(ctx, [this] { return ChooseExportOptions(); });
+    RunCommand([this](jobs::JobContext& ctx) -> jobs::PreparedJob {
+        const std::optional<exports::ExportRequest> request = exports::OnSaveOutput(ctx, [this] { return ChooseExportOptions(); });
         if (!request)
             return std::nullopt;
         // The export's progress takes the caption; afterwards it names the listed mailbox again.
-        return [this, request = *request, caption = m_pCaptionBar->Text()](JobContext& job) {
-            SaveOutputThread(job, request, m_pPdfPrinter);
+        return [this, request = *request, caption = m_pCaptionBar->Text()](jobs::JobContext& job) {
+            exports::SaveOutputThread(job, request, m_pPdfPrinter);
             SetCaptionText(caption);
         };
     });
@@ -588,26 +588,26 @@ void CMainFrame::OnLoadSnapshot()
 // path "" has the user choose the file. A file that cannot be opened is reported: the tree is gone by then.
 void CMainFrame::LoadSnapshot(const QString& path)
 {
-    JobContext ctx = Context();
+    jobs::JobContext ctx = Context();
     m_pIndexRunner->Stop(false);
     ShowSearchResults(false);
-    const SnapshotOutcome outcome = path.isEmpty() ? ::OnLoadSnapshot(ctx) : LoadSnapshotFile(ctx, path);
-    if (outcome == SnapshotOutcome::FileFailed)
+    const persist::SnapshotOutcome outcome = path.isEmpty() ? persist::OnLoadSnapshot(ctx) : persist::LoadSnapshotFile(ctx, path);
+    if (outcome == persist::SnapshotOutcome::FileFailed)
         m_pPrompts->MessageBox(QStringLiteral("The snapshot file could not be opened."));
 }
 
 void CMainFrame::OnSaveSnapshot()
 {
-    JobContext ctx = Context();
-    ::OnSaveSnapshot(ctx);
+    jobs::JobContext ctx = Context();
+    persist::OnSaveSnapshot(ctx);
 }
 
 void CMainFrame::OnHelp()
 {
     if (RefuseWhileBusy())
         return;
-    if (const QString page = HowItWorksPageUrl(); !page.isEmpty())
-        OpenAddress(*m_pPrompts, page);
+    if (const QString page = app::HowItWorksPageUrl(); !page.isEmpty())
+        platform::OpenAddress(*m_pPrompts, page);
 }
 
 void CMainFrame::OnAbout()
@@ -618,25 +618,25 @@ void CMainFrame::OnAbout()
     about.exec();
 }
 
-bool CMainFrame::OnShowFolderMails(HTreeItem item)
+bool CMainFrame::OnShowFolderMails(jobs::HTreeItem item)
 {
-    return RunCommand([this, item](JobContext& ctx) -> PreparedJob {
-        if (!::OnShowFolderMails(ctx, item))
+    return RunCommand([this, item](jobs::JobContext& ctx) -> jobs::PreparedJob {
+        if (!display::OnShowFolderMails(ctx, item))
             return std::nullopt;
         ShowSearchResults(false);
-        return [](JobContext& job) { ShowFolderMailsThread(job); };
+        return [](jobs::JobContext& job) { display::ShowFolderMailsThread(job); };
     });
 }
 
 bool CMainFrame::OnShowMailPreview(int64_t row)
 {
-    return RunCommand([this, row](JobContext& ctx) -> PreparedJob {
+    return RunCommand([this, row](jobs::JobContext& ctx) -> jobs::PreparedJob {
         // A search hit previews from its own mailbox; a running job keeps the current one.
-        if (const EmailRow* hit = m_pEmailList->GetRow(row); hit && m_bShowingResults && !IsBusy())
-            MakeResultMailboxCurrent(ctx, hit->nMailbox);
-        if (!::OnShowMailPreview(ctx, row))
+        if (const display::EmailRow* hit = m_pEmailList->GetRow(row); hit && m_bShowingResults && !IsBusy())
+            mailindex::MakeResultMailboxCurrent(ctx, hit->nMailbox);
+        if (!display::OnShowMailPreview(ctx, row))
             return std::nullopt;
-        return [](JobContext& job) { ShowMailPreviewThread(job); };
+        return [](jobs::JobContext& job) { display::ShowMailPreviewThread(job); };
     });
 }
 
@@ -657,13 +657,13 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 void CMainFrame::CloseSequence()
 {
-    if (const QString page = HowItWorksPageUrl(); !page.isEmpty())
-        OpenAddress(*m_pPrompts, page);
+    if (const QString page = app::HowItWorksPageUrl(); !page.isEmpty())
+        platform::OpenAddress(*m_pPrompts, page);
     m_pIndexRunner->Stop(true);
     m_pLayout->Save(); // the process ends without the frame's own close handling
-    DiscardScannedFiles(m_members);
+    scan::DiscardScannedFiles(m_members);
     m_pAttachments->RemoveCopies();
-    RemoveTempFolders();
+    platform::RemoveTempFolders();
     OutputLine(QStringLiteral("Application has been closed."));
     m_pPrompts->MessageBox(QStringLiteral("Log file path is : ") + m_app.m_strLogPath);
     m_exitProcess(255);

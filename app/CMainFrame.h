@@ -27,11 +27,15 @@ class CTeldoraStaticViewer;
 class CTeldoraToolsTopListCtrl;
 class IUserPrompts;
 
+namespace app {
+
 // The mailbox paths of a scan and the base folder for its temporary files ("" for the system's).
 struct ScanChoice {
     QStringList paths;
     QString tempBase;
 };
+
+} // namespace app
 
 // The main window: ribbon, caption bar, mailbox tree pane, email list, output pane and status bar. It carries
 // every IMainFrame call to the UI thread and waits for it, so the jobs' changes arrive in their order.
@@ -52,7 +56,7 @@ public:
 
     void OutputLine(const QString& line) override;
     void SetCaptionText(const QString& text) override;
-    void ShowPane(OutputTab tab) override;
+    void ShowPane(jobs::OutputTab tab) override;
     void NavigatePreview(const QString& file) override;
     void ShowProgressBar(bool show) override;
     void ProgressRange(int64_t lower, int64_t upper) override;
@@ -60,24 +64,24 @@ public:
     void MessageBox(const QString& text) override;
     bool AskYesNo(const QString& text) override;
     void LogDeleteAll() override;
-    HTreeItem TreeInsertItem(HTreeItem parent, const QString& text, int image, int selectedImage) override;
-    void TreeSetItemData(HTreeItem item, int64_t data) override;
-    void TreeSetCheck(HTreeItem item, bool checked) override;
-    void TreeExpand(HTreeItem item) override;
+    jobs::HTreeItem TreeInsertItem(jobs::HTreeItem parent, const QString& text, int image, int selectedImage) override;
+    void TreeSetItemData(jobs::HTreeItem item, int64_t data) override;
+    void TreeSetCheck(jobs::HTreeItem item, bool checked) override;
+    void TreeExpand(jobs::HTreeItem item) override;
     void TreeDeleteAllItems() override;
-    HTreeItem TreeGetParent(HTreeItem item) override;
-    QString TreeGetItemText(HTreeItem item) override;
-    int64_t TreeGetItemData(HTreeItem item) override;
+    jobs::HTreeItem TreeGetParent(jobs::HTreeItem item) override;
+    QString TreeGetItemText(jobs::HTreeItem item) override;
+    int64_t TreeGetItemData(jobs::HTreeItem item) override;
     bool TreeHasItems() override;
-    void TreeReselectItem(HTreeItem item) override;
+    void TreeReselectItem(jobs::HTreeItem item) override;
     std::vector<int64_t> CheckedFileNumbers() override;
     void ListDeleteAll() override;
-    void ListAppendRows(const std::vector<EmailRow>& rows) override;
+    void ListAppendRows(const std::vector<display::EmailRow>& rows) override;
     int64_t ListItemCount() override;
     int64_t ListGetItemData(int64_t row) override;
     void ListEnsureVisible(int64_t row) override;
     void ClearPreview() override;
-    void SetPreviewHeaders(const PreviewHeaders& headers) override;
+    void SetPreviewHeaders(const display::PreviewHeaders& headers) override;
     void AppendAttachmentRows(const QStringList& names) override;
     void RepaintPreview() override;
     QString ChooseSnapshotToSave() override;
@@ -89,7 +93,7 @@ public:
     // Makes visual style id (210 to 219) the look and stores it.
     void OnApplicationLook(int styleId);
     // A click on a tree item's label and on an email row; false when refused.
-    bool OnShowFolderMails(HTreeItem item);
+    bool OnShowFolderMails(jobs::HTreeItem item);
     bool OnShowMailPreview(int64_t row);
     // Enables Stop exactly while a job or the indexing runs; starts indexing after a scan; also polled.
     void UpdateCommandUi();
@@ -103,7 +107,7 @@ public:
     CRibbonStatusBarCls* StatusBar() const { return m_pStatusBar; }
     CMyCaptionBar* CaptionBar() const { return m_pCaptionBar; }
     COutputWnd* OutputPane() const { return m_pOutputPane; }
-    JobContext Context();
+    jobs::JobContext Context();
     // What ends the process after the close sequence; tests record the status instead.
     void SetExitProcess(std::function<void(int)> exitProcess) { m_exitProcess = std::move(exitProcess); }
 
@@ -127,7 +131,7 @@ private:
     void ShowSearchResults(bool shown);
     bool IsBusy() const;
     bool RefuseWhileBusy();
-    bool RunCommand(const std::function<PreparedJob(JobContext&)>& prepare);
+    bool RunCommand(const std::function<jobs::PreparedJob(jobs::JobContext&)>& prepare);
     void CloseSequence();
     void OnOpen();
     void OnStop();
@@ -137,8 +141,8 @@ private:
     void OnSaveSnapshot();
     void OnHelp();
     void OnAbout();
-    std::optional<ScanChoice> ChooseFilesForScan();
-    std::optional<ExportOptions> ChooseExportOptions();
+    std::optional<app::ScanChoice> ChooseFilesForScan();
+    std::optional<exports::ExportOptions> ChooseExportOptions();
 
     CTeldoraNimbrelProjApp& m_app;
     IUserPrompts* m_pPrompts;

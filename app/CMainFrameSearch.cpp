@@ -43,8 +43,8 @@ bool CMainFrame::OnSearch(const QString& query, bool checkedOnly)
         OnSearchCancel();
         return false;
     }
-    JobContext ctx = Context();
-    if (!OnSearchMailboxes(ctx, query, checkedOnly))
+    jobs::JobContext ctx = Context();
+    if (!mailindex::OnSearchMailboxes(ctx, query, checkedOnly))
         return false;
     ShowSearchResults(true);
     return true;
@@ -56,6 +56,6 @@ void CMainFrame::OnSearchCancel()
         return;
     ShowSearchResults(false);
     ListDeleteAll();
-    if (m_members.m_hClickedItem != kNoTreeItem)
+    if (m_members.m_hClickedItem != jobs::kNoTreeItem)
         OnShowFolderMails(m_members.m_hClickedItem);
 }

@@ -24,13 +24,13 @@ struct ButtonText {
 };
 
 constexpr ButtonText kButtons[] = {
-    {kCmdOpen, "Open", "Open Mbox file", 0, 'O'},
-    {kCmdStop, "Stop", "Stop running process", 1, 'T'},
-    {kCmdSave, "Save", "Save recovered data", 2, 'S'},
-    {kCmdLoadSnapshot, "Load", "Load Snapshot", 6, 'L'},
-    {kCmdSaveSnapshot, "Save", "Save Snapshot", 7, 'N'},
-    {kCmdHelp, "Help", "Help for Orlanda", 8, 'H'},
-    {kCmdAbout, "About", "About Orlanda", 9, 'A'},
+    {app::kCmdOpen, "Open", "Open Mbox file", 0, 'O'},
+    {app::kCmdStop, "Stop", "Stop running process", 1, 'T'},
+    {app::kCmdSave, "Save", "Save recovered data", 2, 'S'},
+    {app::kCmdLoadSnapshot, "Load", "Load Snapshot", 6, 'L'},
+    {app::kCmdSaveSnapshot, "Save", "Save Snapshot", 7, 'N'},
+    {app::kCmdHelp, "Help", "Help for Orlanda", 8, 'H'},
+    {app::kCmdAbout, "About", "About Orlanda", 9, 'A'},
 };
 constexpr char kStyleKeyTip = 'Y';
 
@@ -66,9 +66,9 @@ CRibbonBar::CRibbonBar(QWidget* parent)
 
     auto* panels = new QHBoxLayout;
     panels->setContentsMargins(4, 2, 4, 2);
-    panels->addWidget(MakePanel(QStringLiteral("Orlanda"), {kCmdOpen, kCmdStop, kCmdSave}));
-    panels->addWidget(MakePanel(QStringLiteral("Save & Log Snapshot"), {kCmdLoadSnapshot, kCmdSaveSnapshot}));
-    panels->addWidget(MakePanel(QStringLiteral("About Orlanda"), {kCmdHelp, kCmdAbout}));
+    panels->addWidget(MakePanel(QStringLiteral("Orlanda"), {app::kCmdOpen, app::kCmdStop, app::kCmdSave}));
+    panels->addWidget(MakePanel(QStringLiteral("Save & Log Snapshot"), {app::kCmdLoadSnapshot, app::kCmdSaveSnapshot}));
+    panels->addWidget(MakePanel(QStringLiteral("About Orlanda"), {app::kCmdHelp, app::kCmdAbout}));
     panels->addStretch(1);
     panels->addWidget(MakeStyleChooser(), 0, Qt::AlignTop);
 
@@ -124,7 +124,7 @@ QToolButton* CRibbonBar::MakeStyleChooser()
     m_pStyleChooser->setAutoRaise(true);
     auto* menu = new QMenu(m_pStyleChooser);
     auto* group = new QActionGroup(menu);
-    for (const auto& [id, name] : VisualStyleNames()) {
+    for (const auto& [id, name] : app::VisualStyleNames()) {
         QAction* action = menu->addAction(name);
         action->setCheckable(true);
         action->setData(id);

@@ -29,7 +29,7 @@ CRibbonStatusBarCls::CRibbonStatusBarCls(QWidget* parent)
     auto* separator = new QFrame(this);
     separator->setFrameShape(QFrame::VLine);
     separator->setFrameShadow(QFrame::Sunken);
-    auto* title = new QLabel(kAppTitle(), this);
+    auto* title = new QLabel(platform::kAppTitle(), this);
     title->setObjectName(QStringLiteral("titlePane"));
     addWidget(linkIcon);
     addWidget(m_link);
@@ -54,7 +54,7 @@ void CRibbonStatusBarCls::resizeEvent(QResizeEvent* event)
 void CRibbonStatusBarCls::ShowLink()
 {
     m_link->clear();
-    m_link->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(kMakerWebAddress()));
+    m_link->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(platform::kMakerWebAddress()));
 }
 
 void CRibbonStatusBarCls::changeEvent(QEvent* event)

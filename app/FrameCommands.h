@@ -1,5 +1,7 @@
 #pragma once
 
+namespace app {
+
 // Ribbon command ids.
 enum FrameCommand : int {
     kCmdOpen = 313,
@@ -10,3 +12,5 @@ enum FrameCommand : int {
     kCmdHelp = 319,
     kCmdAbout = 320,
 };
+
+} // namespace app

@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+namespace app {
+
 QString HowItWorksPageUrl()
 {
     QFile page(QStringLiteral(":/help/how-it-works.html"));
@@ -18,3 +20,5 @@ QString HowItWorksPageUrl()
         return QString();
     return QUrl::fromLocalFile(copy.fileName()).toString();
 }
+
+} // namespace app

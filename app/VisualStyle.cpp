@@ -11,6 +11,8 @@
 #include <QStyleOption>
 #include <utility>
 
+namespace app {
+
 namespace {
 
 struct StyleColours {
@@ -42,18 +44,18 @@ constexpr StyleColours kDark = {kFollowDesktopLook, "Dark (follows the desktop)"
 const StyleColours& ColoursOf(int id)
 {
     if (id == kFollowDesktopLook)
-        return DesktopPrefersDark() ? kDark : ColoursOf(kDefaultApplicationLook);
+        return DesktopPrefersDark() ? kDark : ColoursOf(platform::kDefaultApplicationLook);
     for (const StyleColours& style : kStyles) {
         if (style.id == id)
             return style;
     }
-    return ColoursOf(kDefaultApplicationLook);
+    return ColoursOf(platform::kDefaultApplicationLook);
 }
 
 // A selection dark enough for white text.
 QColor SelectionFor(QColor highlight)
 {
-    while (ContrastRatio(highlight, Qt::white) < 4.5)
+    while (ui::ContrastRatio(highlight, Qt::white) < 4.5)
         highlight = highlight.darker(110);
     return highlight;
 }
@@ -86,7 +88,7 @@ public:
     static QColor CheckBoxOutline(const QPalette& palette)
     {
         const QColor base = palette.color(QPalette::Base);
-        return Readable(Mixed(palette.color(QPalette::Text), base, 1.0 / 3), base);
+        return ui::Readable(ui::Mixed(palette.color(QPalette::Text), base, 1.0 / 3), base);
     }
 };
 
@@ -116,15 +118,15 @@ QPalette VisualStylePalette(int id)
         {QPalette::Text, base}, {QPalette::ButtonText, QColor(c.button)}};
     for (const auto& [role, background] : texts) {
         palette.setColor(role, QColor(c.text));
-        palette.setColor(QPalette::Disabled, role, Mixed(QColor(c.text), background, 0.5));
+        palette.setColor(QPalette::Disabled, role, ui::Mixed(QColor(c.text), background, 0.5));
     }
     const QColor selection = SelectionFor(QColor(c.highlight));
     palette.setColor(QPalette::Highlight, selection);
     palette.setColor(QPalette::HighlightedText, Qt::white);
     palette.setColor(QPalette::ToolTipBase, QColor(c.tip));
-    palette.setColor(QPalette::ToolTipText, Readable(QColor(c.text), QColor(c.tip)));
-    palette.setColor(QPalette::Link, Readable(QColor(c.highlight), base));
-    palette.setColor(QPalette::PlaceholderText, Readable(QColor(c.text).lighter(150), base));
+    palette.setColor(QPalette::ToolTipText, ui::Readable(QColor(c.text), QColor(c.tip)));
+    palette.setColor(QPalette::Link, ui::Readable(QColor(c.highlight), base));
+    palette.setColor(QPalette::PlaceholderText, ui::Readable(QColor(c.text).lighter(150), base));
     return palette;
 }
 
@@ -156,3 +158,5 @@ bool DesktopPrefersDark()
         return true;
     return DesktopPalette().color(QPalette::Window).lightness() < 128;
 }
+
+} // namespace app

@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <QString>
 
+namespace app {
+
 // Style 219 follows the desktop: the dark look while the desktop prefers dark colours, else the default look.
 constexpr int kFollowDesktopLook = 219;
 
@@ -19,3 +21,5 @@ QList<QPair<int, QString>> VisualStyleNames();
 
 // True when the desktop asks for dark colours (its colour-scheme setting, a dark GTK theme or a dark palette).
 bool DesktopPrefersDark();
+
+} // namespace app

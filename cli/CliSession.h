@@ -6,13 +6,15 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+namespace cli {
+
 // What every command runs against: the console window, the shared members and a private temporary base
 // folder that is removed at exit.
 class CliSession {
 public:
     CliSession();
 
-    JobContext& Context() { return m_ctx; }
+    jobs::JobContext& Context() { return m_ctx; }
     ConsoleFrame& Frame() { return m_frame; }
 
     // FILE as the jobs see it: absolute against the current folder, links not resolved.
@@ -28,8 +30,10 @@ private:
     CAppMembers m_app;
     CFrameMembers m_frameMembers;
     ConsoleFrame m_frame;
-    JobContext m_ctx{m_app, m_frameMembers, m_frame};
+    jobs::JobContext m_ctx{m_app, m_frameMembers, m_frame};
 };
 
 // Prints "orlanda-cli: reason" to standard error and returns status.
 int Fail(int status, const QString& reason);
+
+} // namespace cli

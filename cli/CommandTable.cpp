@@ -1,5 +1,7 @@
 #include "cli/CommandTable.h"
 
+namespace cli {
+
 const std::vector<Command>& Commands()
 {
     static const std::vector<Command> commands = {
@@ -21,3 +23,5 @@ QString UsageText()
         text += QStringLiteral("\n  orlanda-cli %1 %2").arg(QString::fromLatin1(command.name), QString::fromLatin1(command.usage));
     return text;
 }
+
+} // namespace cli

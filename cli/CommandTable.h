@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <vector>
 
+namespace cli {
+
 // A command gets the arguments after its name and returns the exit status:
 // 0 success, 1 a named file could not be opened or read (or an email could not be saved), 2 a usage error.
 using CommandFunction = int (*)(CliSession& session, const QStringList& args);
@@ -24,3 +26,5 @@ int RunSearchCommand(CliSession& session, const QStringList& args);
 
 const std::vector<Command>& Commands();
 QString UsageText();
+
+} // namespace cli

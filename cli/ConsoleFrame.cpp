@@ -4,16 +4,18 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace cli {
+
 namespace {
 constexpr int kBarWidth = 40;
 } // namespace
 
 ConsoleFrame::ConsoleFrame() : m_terminal(::isatty(STDERR_FILENO) == 1) {}
 
-HTreeItem ConsoleFrame::FolderItem(size_t index) const
+jobs::HTreeItem ConsoleFrame::FolderItem(size_t index) const
 {
     // By row, not by a copy of the children: printing a scan of n files stays linear.
-    return ReadTree([index](const MailboxTreeModel& tree) { return tree.Child(tree.Child(kNoTreeItem, index), 0); });
+    return ReadTree([index](const jobs::MailboxTreeModel& tree) { return tree.Child(tree.Child(jobs::kNoTreeItem, index), 0); });
 }
 
 void ConsoleFrame::ProgressRange(int64_t, int64_t upper)
@@ -52,8 +54,7 @@ void ConsoleFrame::ShowProgressBar(bool show)
         ClearBar();
 }
 
-
-void ConsoleFrame::ListAppendRows(const std::vector<EmailRow>& rows)
+void ConsoleFrame::ListAppendRows(const std::vector<display::EmailRow>& rows)
 {
     std::lock_guard lock(m_mutex);
     m_rows.insert(m_rows.end(), rows.begin(), rows.end());
@@ -68,7 +69,7 @@ int64_t ConsoleFrame::ListGetItemData(int64_t row)
 void ConsoleFrame::ClearPreview()
 {
     std::lock_guard lock(m_mutex);
-    m_headers = PreviewHeaders{};
+    m_headers = display::PreviewHeaders{};
     m_attachmentRows.clear();
 }
 
@@ -99,3 +100,5 @@ void ConsoleFrame::ClearBar()
     std::fprintf(stderr, "\r%*s\r", kBarWidth + 8, "");
     m_barDrawn = false;
 }
+
+} // namespace cli

@@ -8,38 +8,40 @@
 #include <mutex>
 #include <vector>
 
+namespace cli {
+
 // The window of orlanda-cli: status lines and message boxes go to standard error one per line, with a
 // progress bar there when standard error is a terminal; the tree and the lists are kept for the commands
 // to print. Questions are answered No; the snapshot choosers answer with the file the command names.
-class ConsoleFrame : public ModelTreeFrame {
+class ConsoleFrame : public jobs::ModelTreeFrame {
 public:
     ConsoleFrame();
 
     void SetChosenFile(const QString& path) { m_chosenFile = path; }
     // The first child of the index-th root item (the folder item of the index-th file), or kNoTreeItem.
-    HTreeItem FolderItem(size_t index) const;
-    const std::vector<EmailRow>& Rows() const { return m_rows; }
-    const PreviewHeaders& Headers() const { return m_headers; }
+    jobs::HTreeItem FolderItem(size_t index) const;
+    const std::vector<display::EmailRow>& Rows() const { return m_rows; }
+    const display::PreviewHeaders& Headers() const { return m_headers; }
     const QStringList& AttachmentRows() const { return m_attachmentRows; }
 
     void ProgressRange(int64_t lower, int64_t upper) override;
     void ProgressPos(int64_t pos) override;
     void OutputLine(const QString& line) override;
     void SetCaptionText(const QString&) override {}
-    void ShowPane(OutputTab) override {}
+    void ShowPane(jobs::OutputTab) override {}
     void NavigatePreview(const QString&) override {}
     void ShowProgressBar(bool show) override;
     void MessageBox(const QString& text) override;
     bool AskYesNo(const QString& text) override;
     void LogDeleteAll() override {}
-    void TreeReselectItem(HTreeItem) override {}
+    void TreeReselectItem(jobs::HTreeItem) override {}
     void ListDeleteAll() override { m_rows.clear(); }
-    void ListAppendRows(const std::vector<EmailRow>& rows) override;
+    void ListAppendRows(const std::vector<display::EmailRow>& rows) override;
     int64_t ListItemCount() override { return int64_t(m_rows.size()); }
     int64_t ListGetItemData(int64_t row) override;
     void ListEnsureVisible(int64_t) override {}
     void ClearPreview() override;
-    void SetPreviewHeaders(const PreviewHeaders& headers) override { m_headers = headers; }
+    void SetPreviewHeaders(const display::PreviewHeaders& headers) override { m_headers = headers; }
     void AppendAttachmentRows(const QStringList& names) override { m_attachmentRows << names; }
     void RepaintPreview() override {}
     QString ChooseSnapshotToSave() override { return m_chosenFile; }
@@ -59,7 +61,9 @@ private:
     int64_t m_upper = 1000;
     int64_t m_pos = 0;
     QString m_chosenFile;
-    std::vector<EmailRow> m_rows;
-    PreviewHeaders m_headers;
+    std::vector<display::EmailRow> m_rows;
+    display::PreviewHeaders m_headers;
     QStringList m_attachmentRows;
 };
+
+} // namespace cli

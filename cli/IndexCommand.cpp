@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
+namespace cli {
+
 namespace {
 
 // "indexing NAME: i / n" on standard error, at most about every tenth of the file.
@@ -51,7 +53,7 @@ bool UpdateIndexes(CliSession& session, const QStringList& paths, bool print)
         QElapsedTimer timer;
         timer.start();
         StderrProgress progress(entry.strPath);
-        const IndexUpdate update = UpdateMailboxIndex(entry, running, progress);
+        const mailindex::IndexUpdate update = mailindex::UpdateMailboxIndex(entry, running, progress);
         if (!update.ok)
             ok = Fail(1, QStringLiteral("cannot index ") + entry.strPath + QStringLiteral(": ") + update.error) == 0;
         if (print) {
@@ -87,14 +89,16 @@ int RunSearchCommand(CliSession& session, const QStringList& args)
         return Fail(2, QStringLiteral("search needs QUERY and at least one FILE"));
     const QStringList paths = AbsolutePaths(args.mid(1));
     const bool indexed = UpdateIndexes(session, paths, false);
-    const SearchOutcome outcome = SearchMailboxes(args[0], paths);
+    const mailindex::SearchOutcome outcome = mailindex::SearchMailboxes(args[0], paths);
     if (!outcome.error.isEmpty())
         return Fail(2, QStringLiteral("the query does not parse: ") + outcome.error);
-    for (const SearchHit& hit : outcome.hits) {
-        const EmailRow& row = hit.row;
+    for (const mailindex::SearchHit& hit : outcome.hits) {
+        const display::EmailRow& row = hit.row;
         PrintLine("{\"path\":" + JsonString(paths[hit.nMailbox]) + ",\"index\":" + QByteArray::number(row.nItemData)
             + ",\"subject\":" + JsonString(row.strSubject) + ",\"from\":" + JsonString(row.strFrom)
             + ",\"to\":" + JsonString(row.strTo) + ",\"date\":" + JsonString(row.strDate) + "}\n");
     }
     return indexed ? 0 : 1;
 }
+
+} // namespace cli

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace cli {
+
 // Appends the JSON string literal of text (quotes and escapes) to out, for lines whose keys are written in a
 // fixed order.
 inline void AppendJsonString(QByteArray& out, const QString& text)
@@ -31,3 +33,5 @@ inline QByteArray JsonString(const QString& text)
     AppendJsonString(literal, text);
     return literal;
 }
+
+} // namespace cli

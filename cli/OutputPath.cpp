@@ -3,6 +3,8 @@
 #include <QFile>
 #include <sys/stat.h>
 
+namespace cli {
+
 bool IsOneOfTheInputs(const QString& out, const QStringList& inputs)
 {
     struct stat target {};
@@ -16,3 +18,5 @@ bool IsOneOfTheInputs(const QString& out, const QStringList& inputs)
     }
     return false;
 }
+
+} // namespace cli

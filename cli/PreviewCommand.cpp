@@ -8,27 +8,29 @@
 #include <QFile>
 #include <cstdio>
 
+namespace cli {
+
 namespace {
 
 // Builds the preview of email index of the only scanned file as the list row would, on this thread.
 bool BuildPreview(CliSession& session, int64_t index)
 {
-    JobContext& ctx = session.Context();
+    jobs::JobContext& ctx = session.Context();
     const ScannedFileEntry& entry = ctx.frame.m_vecScannedFiles.front();
     ctx.frame.m_pCurScanner = entry.pScanner.get();
     ctx.frame.m_bCurIsImm = entry.bIsImm;
     ctx.frame.m_bCurHasAttachments = entry.bHasAttachments;
-    EmailRow row;
+    display::EmailRow row;
     row.nItemData = index;
     ctx.ui.ListDeleteAll();
     ctx.ui.ListAppendRows({row});
-    if (!OnShowMailPreview(ctx, 0))
+    if (!display::OnShowMailPreview(ctx, 0))
         return false;
-    ShowMailPreviewThread(ctx);
+    display::ShowMailPreviewThread(ctx);
     return ctx.frame.m_strPreviewFile.endsWith(QStringLiteral(".mht"));
 }
 
-void PrintPreview(const PreviewHeaders& headers, const QStringList& attachments)
+void PrintPreview(const display::PreviewHeaders& headers, const QStringList& attachments)
 {
     QByteArray rows;
     for (const QString& name : attachments)
@@ -66,3 +68,5 @@ int RunPreviewCommand(CliSession& session, const QStringList& args)
     PrintPreview(session.Frame().Headers(), session.Frame().AttachmentRows());
     return 0;
 }
+
+} // namespace cli

@@ -1,5 +1,7 @@
 #include "cli/CommandTable.h"
 
+namespace cli {
+
 int RunScanCommand(CliSession& session, const QStringList& args)
 {
     if (args.isEmpty())
@@ -16,3 +18,5 @@ int RunScanCommand(CliSession& session, const QStringList& args)
     }
     return 0;
 }
+
+} // namespace cli

@@ -3,6 +3,8 @@
 
 #include "persist/SnapshotCommands.h"
 
+namespace cli {
+
 namespace {
 
 int Save(CliSession& session, const QStringList& args)
@@ -17,7 +19,7 @@ int Save(CliSession& session, const QStringList& args)
     session.Scan(paths);
     const bool allOpened = session.PrintScannedFiles();
     session.Frame().SetChosenFile(CliSession::AbsolutePath(args.first()));
-    if (OnSaveSnapshot(session.Context()) != SnapshotOutcome::Done)
+    if (persist::OnSaveSnapshot(session.Context()) != persist::SnapshotOutcome::Done)
         return Fail(1, QStringLiteral("cannot write ") + args.first());
     return allOpened ? 0 : Fail(1, QStringLiteral("a named file could not be opened"));
 }
@@ -27,11 +29,11 @@ int Load(CliSession& session, const QStringList& args)
     if (args.size() != 1)
         return Fail(2, QStringLiteral("snapshot load needs exactly one IN"));
     session.Frame().SetChosenFile(CliSession::AbsolutePath(args.first()));
-    const SnapshotOutcome outcome = OnLoadSnapshot(session.Context());
+    const persist::SnapshotOutcome outcome = persist::OnLoadSnapshot(session.Context());
     session.PrintScannedFiles();
-    if (outcome == SnapshotOutcome::FileFailed)
+    if (outcome == persist::SnapshotOutcome::FileFailed)
         return Fail(1, QStringLiteral("cannot open ") + args.first());
-    if (outcome == SnapshotOutcome::Damaged)
+    if (outcome == persist::SnapshotOutcome::Damaged)
         return Fail(1, args.first() + QStringLiteral(" is damaged"));
     return 0;
 }
@@ -46,3 +48,5 @@ int RunSnapshotCommand(CliSession& session, const QStringList& args)
         return Load(session, args.mid(1));
     return Fail(2, QStringLiteral("snapshot needs save or load"));
 }
+
+} // namespace cli

@@ -8,6 +8,8 @@
 #include <list>
 #include <utility>
 
+namespace display {
+
 namespace {
 
 bool ReadWholeFile(const QString& path, QByteArray& data)
@@ -55,3 +57,5 @@ QString ImmAttachmentRow(const QString& entry)
     const QString path = entry.mid(dashes);
     return path.mid(path.lastIndexOf(u'\\') + 1);
 }
+
+} // namespace display

@@ -1,9 +1,11 @@
 #include "display/BlankPreviewPage.h"
 
-#include "display/TempNames.h"
+#include "display/TempNames_p.h"
 
 #include <QFile>
 #include <string_view>
+
+namespace display {
 
 QString CreateBlankPreviewPage(const QString& tempFolder)
 {
@@ -20,3 +22,5 @@ QString CreateBlankPreviewPage(const QString& tempFolder)
     }
     return path;
 }
+
+} // namespace display

@@ -1,8 +1,10 @@
-#include "display/CssSanitizer.h"
+#include "display/CssSanitizer_p.h"
 
 #include <QString>
 #include <algorithm>
 #include <cstring>
+
+namespace display {
 
 namespace {
 
@@ -174,3 +176,5 @@ QByteArray SanitizeCss(QByteArrayView css, const PartUrlResolver& partUrl)
     }
     return out;
 }
+
+} // namespace display

@@ -1,13 +1,15 @@
 #include "display/EmailAttachments.h"
 
 #include "display/HeaderText.h"
-#include "display/ImmAttachments.h"
+#include "display/ImmAttachments_p.h"
 #include "display/LineEnds.h"
 #include "mime/MimeMessage.h"
 #include "scan/ScannedFileEntry.h"
 
 #include <list>
 #include <new>
+
+namespace display {
 
 std::vector<EmailAttachment> AttachmentsOf(QByteArray data)
 {
@@ -41,3 +43,5 @@ std::vector<EmailAttachment> AttachmentsOf(const ScannedFileEntry& file, QByteAr
         return ImmAttachmentsOf(data, file.pScanner->m_strAttachmentsFolder);
     return AttachmentsOf(std::move(data));
 }
+
+} // namespace display

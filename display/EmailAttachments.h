@@ -3,6 +3,10 @@
 #include <QString>
 #include <vector>
 
+struct ScannedFileEntry;
+
+namespace display {
+
 // One attachment of an email: the name its row shows and its decoded bytes.
 struct EmailAttachment {
     QString strName;
@@ -14,7 +18,8 @@ struct EmailAttachment {
 // Empty when there are none or the decoded contents do not fit in memory.
 std::vector<EmailAttachment> AttachmentsOf(QByteArray data);
 
-struct ScannedFileEntry;
 // The attachments of email bytes read from a scanned file: its MIME attachments, or for an .imm
 // container the files its markers name in the Attachments folder beside it (ImmAttachmentsOf).
 std::vector<EmailAttachment> AttachmentsOf(const ScannedFileEntry& file, QByteArray data);
+
+} // namespace display

@@ -7,7 +7,7 @@
 #include "display/EmailSummary.h"
 #include "display/HeaderText.h"
 #include "display/ImmMarkers.h"
-#include "display/OrderedChunks.h"
+#include "display/OrderedChunks_p.h"
 #include "jobs/ProcessGuard.h"
 #include "platform/TempFolder.h"
 #include "jobs/JobTempFolder.h"
@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <new>
 #include <thread>
+
+namespace display {
 
 namespace {
 
@@ -126,10 +128,10 @@ bool ReadEmailRow(const MboxFileScanner& scanner, bool bIsImm, int64_t i, ListBu
 
 // Adds one row per email in file order until the end or until the running flag is cleared. The rows are
 // built on one worker per processor, each taking a run of emails; only their rows wait here for their turn.
-void AppendEmailRows(JobContext& ctx, const MboxFileScanner& scanner, const QString& name, int64_t total)
+void AppendEmailRows(jobs::JobContext& ctx, const MboxFileScanner& scanner, const QString& name, int64_t total)
 {
     const bool bIsImm = ctx.frame.m_bCurIsImm;
-    const BusyFlag& running = ctx.app.g_bProcessRunning;
+    const jobs::BusyFlag& running = ctx.app.g_bProcessRunning;
     using Rows = std::vector<EmailRow>;
     OrderedChunks<Rows, ListBuffers> chunks(total, kChunkEmails, std::max(1u, std::thread::hardware_concurrency()),
         [&](int64_t first, int64_t end, ListBuffers& buffers, Rows& rows) {
@@ -159,10 +161,10 @@ void AppendEmailRows(JobContext& ctx, const MboxFileScanner& scanner, const QStr
 }
 
 // The clicked item's file entry, or null when the item is not a folder item of a scanned file.
-ScannedFileEntry* FolderEntry(JobContext& ctx, QString& path)
+ScannedFileEntry* FolderEntry(jobs::JobContext& ctx, QString& path)
 {
-    const HTreeItem parent = ctx.ui.TreeGetParent(ctx.frame.m_hClickedItem);
-    if (parent == kNoTreeItem)
+    const jobs::HTreeItem parent = ctx.ui.TreeGetParent(ctx.frame.m_hClickedItem);
+    if (parent == jobs::kNoTreeItem)
         return nullptr;
     path = ctx.ui.TreeGetItemText(parent);
     const int64_t k = ctx.ui.TreeGetItemData(ctx.frame.m_hClickedItem);
@@ -173,24 +175,24 @@ ScannedFileEntry* FolderEntry(JobContext& ctx, QString& path)
 
 } // namespace
 
-bool OnShowFolderMails(JobContext& ctx, HTreeItem item)
+bool OnShowFolderMails(jobs::JobContext& ctx, jobs::HTreeItem item)
 {
     ctx.frame.m_hClickedItem = item;
-    if (IsJobRunning(ctx))
+    if (jobs::IsJobRunning(ctx))
         ctx.ui.TreeReselectItem(item);
-    if (!BeginJob(ctx))
+    if (!jobs::BeginJob(ctx))
         return false;
-    const QString temp = JobTempFolder(ctx);
-    EmptyFolder(temp);
+    const QString temp = jobs::JobTempFolder(ctx);
+    platform::EmptyFolder(temp);
     ctx.ui.ClearPreview();
     ctx.frame.m_strPreviewFile.clear();
     ctx.frame.m_strPreviewFile = CreateBlankPreviewPage(temp);
     ctx.ui.NavigatePreview(ctx.frame.m_strPreviewFile);
-    ctx.ui.ShowPane(kLogViewerTab);
+    ctx.ui.ShowPane(jobs::kLogViewerTab);
     return true;
 }
 
-int ShowFolderMailsThread(JobContext& ctx)
+int ShowFolderMailsThread(jobs::JobContext& ctx)
 {
     QString path;
     ScannedFileEntry* entry = FolderEntry(ctx, path);
@@ -205,7 +207,7 @@ int ShowFolderMailsThread(JobContext& ctx)
     ctx.frame.m_bCurHasAttachments = entry->bHasAttachments;
 
     ctx.ui.ListDeleteAll();
-    const QString name = FileNameFromPath(path);
+    const QString name = scan::FileNameFromPath(path);
     ctx.ui.SetCaptionText(name);
     ctx.ui.OutputLine(QStringLiteral("Please wait while ") + name + QStringLiteral(" folder is scanning...."));
     ctx.ui.OutputLine(QStringLiteral("Displaying email items."));
@@ -228,3 +230,5 @@ int ShowFolderMailsThread(JobContext& ctx)
     ctx.app.g_bProcessRunning.Release();
     return 1;
 }
+
+} // namespace display

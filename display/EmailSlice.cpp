@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+namespace display {
+
 bool ReadEmailSlice(const CFile& file, uint64_t start, uint64_t end, QByteArray& data)
 {
     const uint64_t length = file.GetLength();
@@ -25,3 +27,5 @@ bool ReadEmailSlice(const CFile& file, uint64_t start, uint64_t end, QByteArray&
     std::fill(data.begin() + static_cast<qsizetype>(done), data.end(), '\0');
     return true;
 }
+
+} // namespace display

@@ -1,11 +1,13 @@
 #include "display/EmailSummary.h"
 
-#include "display/HeaderBlocks.h"
+#include "display/HeaderBlocks_p.h"
 #include "display/HeaderText.h"
 #include "display/LineEnds.h"
 #include "mime/MimeMessage.h"
 
 #include <list>
+
+namespace display {
 
 namespace {
 
@@ -53,3 +55,5 @@ EmailSummary ReadMboxEmailSummary(QByteArrayView raw, QByteArray& scratch)
     CopyHeaderBlocks(raw, scratch);
     return SummaryOf(scratch, false, {});
 }
+
+} // namespace display

@@ -1,9 +1,11 @@
-#include "display/ForceHtmlContentType.h"
+#include "display/ForceHtmlContentType_p.h"
 
 #include "platform/TextCodec.h"
 
 #include <QString>
 #include <array>
+
+namespace display {
 
 namespace {
 
@@ -41,6 +43,8 @@ void ForceHtmlContentType(QByteArray& data)
     const qsizetype cr = bytes.indexOf('\r', first + lineSize);
     if (cr < 0)
         return;
-    const QByteArray line = WideToAnsi(QStringLiteral("Content-Type: text/html; charset=\"ISO-8859-1\""));
+    const QByteArray line = platform::WideToAnsi(QStringLiteral("Content-Type: text/html; charset=\"ISO-8859-1\""));
     data = bytes.first(first + 2).toByteArray() + line + bytes.sliced(cr + 1).toByteArray();
 }
+
+} // namespace display

@@ -1,9 +1,11 @@
-#include "display/HeaderBlocks.h"
+#include "display/HeaderBlocks_p.h"
 
 #include "display/LineEnds.h"
 
 #include <algorithm>
 #include <cstring>
+
+namespace display {
 
 namespace {
 
@@ -143,3 +145,5 @@ void CopyHeaderBlocks(QByteArrayView raw, QByteArray& out)
         p = line.next;
     }
 }
+
+} // namespace display

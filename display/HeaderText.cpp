@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace display {
+
 namespace {
 
 bool IsAscii(std::string_view bytes)
@@ -22,7 +24,7 @@ QString RawBytesToWide(std::string_view bytes, QByteArrayView rawCharset)
     if (IsAscii(bytes))
         return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
     QString text;
-    if (CharsetToWide(View(bytes), "UTF-8", text) || (!rawCharset.isEmpty() && CharsetToWide(View(bytes), rawCharset, text)))
+    if (platform::CharsetToWide(View(bytes), "UTF-8", text) || (!rawCharset.isEmpty() && platform::CharsetToWide(View(bytes), rawCharset, text)))
         return text;
     return Utf8OrAnsiToWide(View(bytes));
 }
@@ -33,17 +35,17 @@ QString Utf8OrAnsiToWide(QByteArrayView bytes)
 {
     const qsizetype nul = bytes.indexOf('\0');
     const QByteArrayView text = nul < 0 ? bytes : bytes.first(nul);
-    const QString utf8 = Utf8ToWide(text.data(), text.size());
+    const QString utf8 = platform::Utf8ToWide(text.data(), text.size());
     // Only a valid multi-byte sequence makes the decoded text shorter than its bytes.
     if (utf8.size() < text.size())
         return utf8;
-    return AnsiToWide(text.data(), text.size());
+    return platform::AnsiToWide(text.data(), text.size());
 }
 
 QString CharsetOrGuessToWide(QByteArrayView bytes, QByteArrayView charset)
 {
     QString text;
-    if (CharsetToWide(bytes, charset, text))
+    if (platform::CharsetToWide(bytes, charset, text))
         return text;
     return Utf8OrAnsiToWide(bytes);
 }
@@ -53,7 +55,7 @@ QString DecodeHeaderText(std::string_view raw, QByteArrayView rawCharset)
     if (IsAscii(raw) && raw.find("=?") == std::string_view::npos && !(g_bAutoFolding && raw.find('\r') != std::string_view::npos))
         return QString::fromLatin1(raw.data(), qsizetype(raw.size()));
     QString text;
-    for (const MimeTextRun& run : MimeSplitEncodedWords(raw)) {
+    for (const mime::MimeTextRun& run : mime::MimeSplitEncodedWords(raw)) {
         text += run.strCharset.empty() ? RawBytesToWide(run.strBytes, rawCharset)
                                        : CharsetOrGuessToWide(View(run.strBytes), View(run.strCharset));
     }
@@ -62,7 +64,7 @@ QString DecodeHeaderText(std::string_view raw, QByteArrayView rawCharset)
 
 QByteArray DeclaredCharset(const CMimeHeader& header)
 {
-    MimeParameterValue charset;
+    mime::MimeParameterValue charset;
     if (!header.FindRawParameter("Content-Type", "charset", charset))
         return QByteArray();
     return QByteArray::fromStdString(charset.strBytes).trimmed();
@@ -76,7 +78,7 @@ QString HeaderFieldText(const CMimeHeader& header, const char* name, QByteArrayV
 
 QString AttachmentNameOf(const CMimeHeader& part, QByteArrayView rawCharset)
 {
-    MimeParameterValue name;
+    mime::MimeParameterValue name;
     if (!part.FindAttachmentName(name))
         return QString();
     if (!name.bExtended)
@@ -85,3 +87,5 @@ QString AttachmentNameOf(const CMimeHeader& part, QByteArrayView rawCharset)
     return name.strCharset.empty() ? RawBytesToWide(name.strBytes, rawCharset)
                                    : CharsetOrGuessToWide(View(name.strBytes), View(name.strCharset));
 }
+
+} // namespace display

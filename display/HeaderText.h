@@ -6,6 +6,9 @@
 
 class CMimeHeader;
 
+namespace display {
+
+
 // Header bytes as the list and the preview pane show them: UTF-8 when the bytes (up to the first zero byte)
 // hold at least one valid multi-byte sequence, else Windows-1252.
 QString Utf8OrAnsiToWide(QByteArrayView bytes);
@@ -26,6 +29,8 @@ QString HeaderFieldText(const CMimeHeader& header, const char* name, QByteArrayV
 
 // The name the sender gave a part (filename or name in plain, RFC 2231 or RFC 2047 form); empty when none.
 QString AttachmentNameOf(const CMimeHeader& part, QByteArrayView rawCharset = {});
+
+} // namespace display
 
 // FileNameFromPath lives with the scanned-file helpers, which the scan job and the snapshot load share.
 #include "scan/ScannedFiles.h"

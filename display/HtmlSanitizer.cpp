@@ -1,8 +1,10 @@
-#include "display/HtmlSanitizer.h"
+#include "display/HtmlSanitizer_p.h"
 
-#include "display/HtmlTokenizer.h"
+#include "display/HtmlTokenizer_p.h"
 
 #include <QSet>
+
+namespace display {
 
 namespace {
 
@@ -168,3 +170,5 @@ QByteArray SanitizeHtml(QByteArrayView html, const PartUrlResolver& partUrl)
     }
     return out;
 }
+
+} // namespace display

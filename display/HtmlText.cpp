@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+namespace display {
+
 namespace {
 
 constexpr std::array<std::pair<const char16_t*, char32_t>, 12> kEntities{{
@@ -130,3 +132,5 @@ QString HtmlToPlainText(const QString& html)
 {
     return CTextReducer(html).Run();
 }
+
+} // namespace display

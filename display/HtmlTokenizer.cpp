@@ -1,8 +1,10 @@
-#include "display/HtmlTokenizer.h"
+#include "display/HtmlTokenizer_p.h"
 
 #include <QString>
 #include <algorithm>
 #include <cstring>
+
+namespace display {
 
 namespace {
 
@@ -301,3 +303,5 @@ HtmlToken HtmlTokenizer::RawText()
     m_pos = end;
     return text;
 }
+
+} // namespace display

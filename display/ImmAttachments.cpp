@@ -1,4 +1,4 @@
-#include "display/ImmAttachments.h"
+#include "display/ImmAttachments_p.h"
 
 #include "display/AttachmentNames.h"
 #include "display/ImmMarkers.h"
@@ -6,6 +6,8 @@
 
 #include <limits>
 #include <new>
+
+namespace display {
 
 namespace {
 
@@ -42,3 +44,5 @@ std::vector<EmailAttachment> ImmAttachmentsOf(QByteArrayView email, const QStrin
     }
     return attachments;
 }
+
+} // namespace display

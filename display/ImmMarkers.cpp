@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+namespace display {
+
 namespace {
 
 constexpr QByteArrayView kImFilePathMarker("[%ImFilePath%]");
@@ -12,7 +14,7 @@ constexpr qsizetype kShortestFromSearch = 7;
 
 QString AnsiText(QByteArrayView bytes)
 {
-    return AnsiToWide(bytes.data(), bytes.size());
+    return platform::AnsiToWide(bytes.data(), bytes.size());
 }
 
 } // namespace
@@ -55,3 +57,5 @@ QString FindRawHeaderLine(QByteArrayView data, QByteArrayView name)
     }
     return QString();
 }
+
+} // namespace display

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace display {
+
 namespace {
 
 // Copies data, writing extra before (or after) every occurrence of mark for which needsExtra holds.
@@ -96,3 +98,5 @@ void NormalizeLineEnds(QByteArray& data)
     if (!inserted)
         data = InsertLfAfterCr(data, inserted);
 }
+
+} // namespace display

@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+namespace display {
+
 // True when the bytes before the first zero byte contain a CR LF pair.
 bool HasCrLfBeforeNul(QByteArrayView data);
 
@@ -20,3 +22,5 @@ QByteArray InsertLfAfterCr(const QByteArray& data, bool& inserted);
 
 // Makes LF and CR-only line ends CR LF: bare LFs get a CR first; when there was none, every CR gets an LF.
 void NormalizeLineEnds(QByteArray& data);
+
+} // namespace display

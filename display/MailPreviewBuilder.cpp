@@ -5,10 +5,10 @@
 #include "display/DisplayLog_p.h"
 #include "display/EmailSlice.h"
 #include "display/EmailSummary.h"
-#include "display/ForceHtmlContentType.h"
+#include "display/ForceHtmlContentType_p.h"
 #include "display/ImmMarkers.h"
 #include "display/PreviewHeaders.h"
-#include "display/TempNames.h"
+#include "display/TempNames_p.h"
 #include "jobs/ProcessGuard.h"
 #include "platform/TempFolder.h"
 #include "jobs/JobTempFolder.h"
@@ -16,6 +16,8 @@
 
 #include <QFile>
 #include <new>
+
+namespace display {
 
 namespace {
 
@@ -46,7 +48,7 @@ QStringList AttachmentRows(bool bIsImm, const QStringList& names, const QStringL
 }
 
 // Steps after the blank page is shown; false when the preview file or the email's buffer cannot be made.
-bool BuildPreview(JobContext& ctx, const QString& tempFolder, MboxFileScanner& scanner, int64_t i)
+bool BuildPreview(jobs::JobContext& ctx, const QString& tempFolder, MboxFileScanner& scanner, int64_t i)
 {
     const bool bIsImm = ctx.frame.m_bCurIsImm;
     QFile file;
@@ -82,27 +84,27 @@ bool BuildPreview(JobContext& ctx, const QString& tempFolder, MboxFileScanner& s
 
 } // namespace
 
-bool OnShowMailPreview(JobContext& ctx, int64_t row)
+bool OnShowMailPreview(jobs::JobContext& ctx, int64_t row)
 {
-    if (!BeginJob(ctx))
+    if (!jobs::BeginJob(ctx))
         return false;
     ctx.frame.m_nPreviewIndex = row;
     ctx.ui.ClearPreview();
     return true;
 }
 
-int ShowMailPreviewThread(JobContext& ctx)
+int ShowMailPreviewThread(jobs::JobContext& ctx)
 {
     const int64_t i = ctx.ui.ListGetItemData(ctx.frame.m_nPreviewIndex);
     MboxFileScanner* scanner = ctx.frame.m_pCurScanner;
     if (scanner)
         scanner->m_vecImmAttachments.clear();
-    const QString temp = JobTempFolder(ctx);
+    const QString temp = jobs::JobTempFolder(ctx);
     ctx.frame.m_strPreviewFile = CreateBlankPreviewPage(temp);
     ctx.ui.NavigatePreview(ctx.frame.m_strPreviewFile);
-    ctx.ui.ShowPane(kFileViewerTab);
+    ctx.ui.ShowPane(jobs::kFileViewerTab);
     ctx.ui.RepaintPreview();
-    EmptyFolder(temp);
+    platform::EmptyFolder(temp);
     if (scanner) {
         try {
             BuildPreview(ctx, temp, *scanner, i);
@@ -114,3 +116,5 @@ int ShowMailPreviewThread(JobContext& ctx)
     ctx.app.g_bProcessRunning.Release();
     return 1;
 }
+
+} // namespace display

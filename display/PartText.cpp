@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 #include <list>
 
+namespace display {
+
 namespace {
 
 bool IsHtmlPart(const CMimeBody& part)
@@ -26,11 +28,11 @@ QString PartText(const CMimeBody& part)
     const QByteArray bytes(part.GetContent() ? part.GetContent() : "", part.GetContentLength());
     const QByteArray charset = QByteArray::fromStdString(part.GetFieldParameter("Content-Type", "charset")).trimmed();
     QByteArray utf8;
-    if (!charset.isEmpty() && ConvertToUtf8(bytes, charset, utf8))
+    if (!charset.isEmpty() && platform::ConvertToUtf8(bytes, charset, utf8))
         return QString::fromUtf8(utf8);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
-    return decoder.hasError() ? AnsiToWide(bytes.constData(), bytes.size()) : text;
+    return decoder.hasError() ? platform::AnsiToWide(bytes.constData(), bytes.size()) : text;
 }
 
 QString ReadableText(CMimeBody& message)
@@ -48,3 +50,5 @@ QString ReadableText(CMimeBody& message)
     }
     return text;
 }
+
+} // namespace display

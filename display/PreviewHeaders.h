@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+namespace display {
+
 // The header texts the preview pane paints.
 struct PreviewHeaders {
     QString strSubject;
@@ -8,3 +10,5 @@ struct PreviewHeaders {
     QString strTo;
     QString strDate;
 };
+
+} // namespace display

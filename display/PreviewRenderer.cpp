@@ -1,6 +1,6 @@
 #include "display/PreviewRenderer.h"
 
-#include "display/HtmlSanitizer.h"
+#include "display/HtmlSanitizer_p.h"
 #include "display/LineEnds.h"
 #include "display/ShownParts.h"
 #include "mime/MimeMessage.h"
@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <algorithm>
 #include <list>
+
+namespace display {
 
 namespace {
 
@@ -161,3 +163,5 @@ QByteArray HtmlFileContentType(QByteArrayView bytes)
         return "text/html; charset=utf-8";
     return "text/html";
 }
+
+} // namespace display

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+namespace display {
+
 // A part of the previewed email that the page may load: its decoded bytes and its content type.
 struct PreviewPart {
     QByteArray contentType;
@@ -43,3 +45,5 @@ private:
 
 // The content type of an ".html" preview file served as it is: its byte-order mark names the charset.
 QByteArray HtmlFileContentType(QByteArrayView bytes);
+
+} // namespace display

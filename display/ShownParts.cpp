@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <algorithm>
 
+namespace display {
+
 namespace {
 
 // Browsers look for the declaration in the first 1024 bytes; mail often puts a long style sheet first.
@@ -116,20 +118,22 @@ QByteArray HtmlMetaCharset(QByteArrayView html)
 QByteArray TextToUtf8(const QByteArray& bytes, const QByteArray& charset)
 {
     QByteArray out;
-    if (!charset.isEmpty() && ConvertToUtf8(bytes, charset, out))
+    if (!charset.isEmpty() && platform::ConvertToUtf8(bytes, charset, out))
         return out;
     if (IsValidUtf8(bytes))
         return bytes;
-    return AnsiToWide(bytes.constData(), bytes.size()).toUtf8();
+    return platform::AnsiToWide(bytes.constData(), bytes.size()).toUtf8();
 }
 
 QByteArray PartTextUtf8(const CMimeBody& part)
 {
     const QByteArray bytes = ContentBytes(part);
-    MimeParameterValue named;
+    mime::MimeParameterValue named;
     part.FindRawParameter("Content-Type", "charset", named);
     QByteArray charset = QByteArray::fromStdString(named.strBytes).trimmed();
     if (charset.isEmpty() && ContentType(part) == "text/html")
         charset = HtmlMetaCharset(bytes);
     return TextToUtf8(bytes, charset);
 }
+
+} // namespace display

@@ -5,6 +5,9 @@
 
 class CMimeBody;
 
+namespace display {
+
+
 // The media type of a part without parameters, lower case; a part without Content-Type is plain text.
 QByteArray ContentType(const CMimeBody& part);
 
@@ -27,3 +30,5 @@ QByteArray TextToUtf8(const QByteArray& bytes, const QByteArray& charset);
 // The decoded content of a text part as UTF-8, in the charset the part names, else (for HTML) the one the
 // page declares, else as TextToUtf8 detects it.
 QByteArray PartTextUtf8(const CMimeBody& part);
+
+} // namespace display

@@ -1,4 +1,4 @@
-#include "display/TempNames.h"
+#include "display/TempNames_p.h"
 
 #include "platform/TempFileName.h"
 
@@ -7,11 +7,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace display {
+
 QString CreateTempFile(const QString& folder, const QString& extension, QFile& file)
 {
     // The ".tmp" file reserves the number; a name with the new extension that is somehow taken draws another.
     for (int attempt = 0; attempt < 64; ++attempt) {
-        const QString unique = GetTempFileName(folder, QStringLiteral("Tmp"));
+        const QString unique = platform::GetTempFileName(folder, QStringLiteral("Tmp"));
         if (unique.isEmpty())
             return QString();
         const QString path = unique.chopped(4) + extension;
@@ -32,3 +34,5 @@ QString CreateTempFile(const QString& folder, const QString& extension, QFile& f
     }
     return QString();
 }
+
+} // namespace display

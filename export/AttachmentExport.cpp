@@ -1,15 +1,17 @@
-#include "export/AttachmentExport.h"
+#include "export/AttachmentExport_p.h"
 
 #include "display/HeaderText.h"
 #include "export/AttachmentFile.h"
-#include "export/CsvIndex.h"
-#include "export/ExportedEmail.h"
-#include "export/FinishExport.h"
-#include "export/SafeFileName.h"
-#include "export/UniqueFile.h"
+#include "export/CsvIndex_p.h"
+#include "export/ExportedEmail_p.h"
+#include "export/FinishExport_p.h"
+#include "export/SafeFileName_p.h"
+#include "export/UniqueFile_p.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+
+namespace exports {
 
 namespace {
 
@@ -17,7 +19,7 @@ constexpr qsizetype kFolderNameLength = 64;
 
 class CAttachmentRun {
 public:
-    CAttachmentRun(JobContext& ctx, const ExportRequest& request) : m_ctx(ctx), m_request(request) {}
+    CAttachmentRun(jobs::JobContext& ctx, const ExportRequest& request) : m_ctx(ctx), m_request(request) {}
 
     int64_t Run()
     {
@@ -38,7 +40,7 @@ private:
 
     void SaveFile(const ScannedFileEntry& entry)
     {
-        const QString name = FileNameFromPath(entry.strPath);
+        const QString name = scan::FileNameFromPath(entry.strPath);
         m_ctx.ui.OutputLine(QStringLiteral("Saving attachments of %1.").arg(name));
         const QString folderName = SafeFileNamePart(name, kFolderNameLength);
         const QString folder = CreateUniqueFolder(
@@ -66,7 +68,7 @@ private:
             m_ctx.ui.OutputLine(QStringLiteral("Could not read email %1 of %2.").arg(i + 1).arg(name));
             return;
         }
-        for (const EmailAttachment& attachment : AttachmentsOf(entry, email.bytes)) {
+        for (const display::EmailAttachment& attachment : display::AttachmentsOf(entry, email.bytes)) {
             const QString path = attachment.bFound ? WriteAttachmentFile(folder, attachment) : QString();
             if (path.isEmpty()) {
                 m_ctx.ui.OutputLine(QStringLiteral("Could not save attachment %1 of email %2 of %3.")
@@ -88,14 +90,16 @@ private:
         QStringLiteral("Date"), QStringLiteral("From"), QStringLiteral("Subject"), QStringLiteral("File name"),
         QStringLiteral("Size"), QStringLiteral("SHA-256")};
 
-    JobContext& m_ctx;
+    jobs::JobContext& m_ctx;
     const ExportRequest& m_request;
     int64_t m_nWritten = 0;
 };
 
 } // namespace
 
-int64_t SaveAttachmentsThread(JobContext& ctx, const ExportRequest& request)
+int64_t SaveAttachmentsThread(jobs::JobContext& ctx, const ExportRequest& request)
 {
     return CAttachmentRun(ctx, request).Run();
 }
+
+} // namespace exports

@@ -1,9 +1,11 @@
 #include "export/AttachmentFile.h"
 
-#include "export/SafeFileName.h"
-#include "export/UniqueFile.h"
+#include "export/SafeFileName_p.h"
+#include "export/UniqueFile_p.h"
 
 #include <QFile>
+
+namespace exports {
 
 namespace {
 
@@ -11,7 +13,7 @@ constexpr qsizetype kNameLength = 120;
 
 } // namespace
 
-QString WriteAttachmentFile(const QString& folder, const EmailAttachment& attachment)
+QString WriteAttachmentFile(const QString& folder, const display::EmailAttachment& attachment)
 {
     QString name = SafeFileNamePart(attachment.strName, kNameLength);
     if (name.isEmpty())
@@ -29,3 +31,5 @@ QString WriteAttachmentFile(const QString& folder, const EmailAttachment& attach
     file.close();
     return file.fileName();
 }
+
+} // namespace exports

@@ -1,6 +1,6 @@
-#include "export/CsvIndex.h"
+#include "export/CsvIndex_p.h"
 
-#include "export/UniqueFile.h"
+#include "export/UniqueFile_p.h"
 
 bool CCsvIndex::Create(const QString& folder)
 {
@@ -12,7 +12,7 @@ bool CCsvIndex::Create(const QString& folder)
 bool CCsvIndex::Create(const QString& folder, const QString& baseName, const QStringList& header)
 {
     m_bFailed = false;
-    if (!CreateUniqueFile(folder, baseName, QStringLiteral(".csv"), m_file))
+    if (!exports::CreateUniqueFile(folder, baseName, QStringLiteral(".csv"), m_file))
         return false;
     m_bFailed = m_file.write("\xEF\xBB\xBF") != 3;
     AddFields(header);
@@ -40,7 +40,7 @@ void CCsvIndex::AddFields(const QStringList& fields)
         return;
     QStringList quoted;
     for (const QString& field : fields)
-        quoted.append(CsvField(field));
+        quoted.append(exports::CsvField(field));
     const QByteArray row = quoted.join(u',').toUtf8() + "\r\n";
     m_bFailed |= m_file.write(row) != row.size();
 }
@@ -64,7 +64,7 @@ QString WithoutControls(const QString& text)
 
 } // namespace
 
-QString CsvField(const QString& text)
+QString exports::CsvField(const QString& text)
 {
     const QString clean = WithoutControls(text);
     // Mail headers may carry "=cmd|..." or "=HYPERLINK(...)"; a spreadsheet must show them as text.

@@ -1,9 +1,11 @@
-#include "export/EmailDocument.h"
+#include "export/EmailDocument_p.h"
 
-#include "export/HtmlPage.h"
+#include "export/HtmlPage_p.h"
 #include "display/HtmlText.h"
 #include "export/PdfPrinter.h"
-#include "export/RtfDocument.h"
+#include "export/RtfDocument_p.h"
+
+namespace exports {
 
 bool RenderEmail(ExportFormat format, const ExportedEmail& email, IPdfPrinter* pdf, QByteArray& content)
 {
@@ -12,7 +14,7 @@ bool RenderEmail(ExportFormat format, const ExportedEmail& email, IPdfPrinter* p
         content = email.bytes;
         return true;
     case ExportFormat::Rtf:
-        content = RtfDocument(email.summary, email.vecAttachments, HtmlToPlainText(EmailBodyHtml(email.bytes, false)));
+        content = RtfDocument(email.summary, email.vecAttachments, display::HtmlToPlainText(EmailBodyHtml(email.bytes, false)));
         return true;
     case ExportFormat::Html:
         content = HtmlPage(email);
@@ -29,3 +31,5 @@ bool RenderEmail(ExportFormat format, const ExportedEmail& email, IPdfPrinter* p
     }
     return false;
 }
+
+} // namespace exports

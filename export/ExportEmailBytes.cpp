@@ -2,6 +2,8 @@
 
 #include "display/EmailSlice.h"
 
+namespace exports {
+
 namespace {
 
 constexpr QByteArrayView kFromLine("From ");
@@ -44,7 +46,7 @@ bool ReadExportEmail(const ScannedFileEntry& entry, int64_t index, QByteArray& b
         return false;
     const uint64_t start = scanner.m_offsets[index];
     const uint64_t end = scanner.m_offsets[index + 1];
-    if (!ReadEmailSlice(scanner, start, end, bytes))
+    if (!display::ReadEmailSlice(scanner, start, end, bytes))
         return false;
     if (entry.bIsImm)
         return true;
@@ -59,3 +61,5 @@ bool ReadExportEmail(const ScannedFileEntry& entry, int64_t index, QByteArray& b
     bytes.remove(0, skipped);
     return true;
 }
+
+} // namespace exports

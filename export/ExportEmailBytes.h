@@ -5,6 +5,8 @@
 #include <QByteArrayView>
 #include <cstdint>
 
+namespace exports {
+
 // An mbox slice without its separator: the line break before "From " and the "From " line itself.
 // A slice that does not begin with a separator is given back whole.
 QByteArrayView WithoutMboxSeparator(QByteArrayView slice);
@@ -14,3 +16,5 @@ QByteArrayView WithoutMboxSeparator(QByteArrayView slice);
 // .imm container the slice as is. separator, when given, receives the removed "From " line (with the line
 // break before it). False when the index lies outside the offset table or the buffer cannot be had.
 bool ReadExportEmail(const ScannedFileEntry& entry, int64_t index, QByteArray& bytes, QByteArray* separator = nullptr);
+
+} // namespace exports

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+namespace exports {
+
 QString ExportFolderProblem(const QString& folder)
 {
     if (folder.trimmed().isEmpty())
@@ -17,3 +19,5 @@ QString ExportFolderProblem(const QString& folder)
         return QStringLiteral("The selected folder cannot be written to.");
     return QString();
 }
+
+} // namespace exports

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+namespace exports {
+
 namespace {
 
 constexpr std::array<std::pair<ExportFormat, const char*>, 7> kFormatNames{{
@@ -34,3 +36,5 @@ std::optional<ExportFormat> ExportFormatFromName(const QString& name)
     }
     return std::nullopt;
 }
+
+} // namespace exports

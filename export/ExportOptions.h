@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+namespace exports {
+
 // Attachments writes the emails' attachments instead of the emails.
 enum class ExportFormat { Eml, Html, Pdf, Rtf, Msg, Pst, Attachments };
 
@@ -25,3 +27,5 @@ struct ExportRequest {
 QString ExportExtension(ExportFormat format);
 // "eml", "html", "pdf", "rtf", "msg" or "attachments" as typed on a command line; nullopt for anything else.
 std::optional<ExportFormat> ExportFormatFromName(const QString& name);
+
+} // namespace exports

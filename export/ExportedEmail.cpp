@@ -1,8 +1,10 @@
-#include "export/ExportedEmail.h"
+#include "export/ExportedEmail_p.h"
 
 #include "display/AttachmentNames.h"
 #include "display/ImmMarkers.h"
 #include "export/ExportEmailBytes.h"
+
+namespace exports {
 
 bool LoadExportedEmail(const ScannedFileEntry& entry, int64_t index, ExportedEmail& email)
 {
@@ -12,16 +14,18 @@ bool LoadExportedEmail(const ScannedFileEntry& entry, int64_t index, ExportedEma
         return false;
     if (entry.bIsImm) {
         QStringList immPaths;
-        CollectImFilePaths(email.bytes, immPaths);
+        display::CollectImFilePaths(email.bytes, immPaths);
         QByteArray normalised = email.bytes;
-        email.summary = ReadEmailSummary(normalised, true, immPaths);
+        email.summary = display::ReadEmailSummary(normalised, true, immPaths);
         for (const QString& path : immPaths)
-            email.vecAttachments.append(ImmAttachmentRow(path));
+            email.vecAttachments.append(display::ImmAttachmentRow(path));
     } else {
         // Only the header lines are copied and parsed: an attachment may be huge.
         QByteArray headers;
-        email.summary = ReadMboxEmailSummary(email.bytes, headers);
-        email.vecAttachments = AttachmentNamesOf(std::move(headers));
+        email.summary = display::ReadMboxEmailSummary(email.bytes, headers);
+        email.vecAttachments = display::AttachmentNamesOf(std::move(headers));
     }
     return true;
 }
+
+} // namespace exports

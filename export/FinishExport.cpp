@@ -1,6 +1,8 @@
-#include "export/FinishExport.h"
+#include "export/FinishExport_p.h"
 
-void FinishExport(JobContext& ctx, const QString& done)
+namespace exports {
+
+void FinishExport(jobs::JobContext& ctx, const QString& done)
 {
     if (!ctx.app.g_bProcessRunning.IsRunning())
         ctx.ui.OutputLine(QStringLiteral("Saving has been stopped."));
@@ -9,3 +11,5 @@ void FinishExport(JobContext& ctx, const QString& done)
     ctx.app.g_bProcessRunning.Release();
     ctx.ui.MessageBox(done);
 }
+
+} // namespace exports

@@ -1,7 +1,8 @@
-#include "export/HtmlPage.h"
+#include "export/HtmlPage_p.h"
 
 #include "display/PreviewRenderer.h"
 
+namespace exports {
 
 namespace {
 
@@ -35,11 +36,11 @@ QByteArray MediaTypeOnly(const QByteArray& contentType)
 
 QString EmailBodyHtml(const QByteArray& email, bool embedImages)
 {
-    const PreviewRenderer rendered(email);
+    const display::PreviewRenderer rendered(email);
     return QString::fromUtf8(rendered.PageHtml([&rendered, embedImages](qsizetype i) {
         if (!embedImages)
             return QByteArray();
-        const PreviewPart& part = rendered.Parts()[static_cast<size_t>(i)];
+        const display::PreviewPart& part = rendered.Parts()[static_cast<size_t>(i)];
         return "data:" + MediaTypeOnly(part.contentType) + ";base64," + part.bytes.toBase64();
     }));
 }
@@ -58,3 +59,5 @@ QByteArray HtmlPage(const ExportedEmail& email)
         + QStringLiteral("\n</body></html>\n");
     return page.toUtf8();
 }
+
+} // namespace exports

@@ -1,8 +1,10 @@
-#include "export/MsgDocument.h"
+#include "export/MsgDocument_p.h"
 
 #include "outlook/MailDate.h"
 #include "outlook/MsgWriter.h"
 #include "outlook/OutlookMessageBuilder.h"
+
+namespace exports {
 
 bool WriteMsgDocument(const ExportedEmail& email, const QDateTime& mailboxTime, QFile& file)
 {
@@ -12,3 +14,5 @@ bool WriteMsgDocument(const ExportedEmail& email, const QDateTime& mailboxTime, 
         std::string_view(email.bytes.constData(), static_cast<std::size_t>(email.bytes.size())), fallback);
     return outlook::WriteMsgFile(message, file.handle());
 }
+
+} // namespace exports

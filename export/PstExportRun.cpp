@@ -1,9 +1,9 @@
-#include "export/PstExportRun.h"
+#include "export/PstExportRun_p.h"
 
 #include "export/ExportEmailBytes.h"
-#include "export/SafeFileName.h"
+#include "export/SafeFileName_p.h"
 #include "export/SaveOutputJob.h"
-#include "export/UniqueFile.h"
+#include "export/UniqueFile_p.h"
 #include "outlook/MailDate.h"
 #include "outlook/OutlookMessageBuilder.h"
 #include "outlook/pst/PstWriter.h"
@@ -16,6 +16,8 @@
 #include <memory>
 #include <set>
 #include <unistd.h>
+
+namespace exports {
 
 namespace {
 
@@ -55,7 +57,7 @@ struct OpenPst {
 
 class CPstRun {
 public:
-    CPstRun(JobContext& ctx, const ExportRequest& request) : m_ctx(ctx), m_options(request.options)
+    CPstRun(jobs::JobContext& ctx, const ExportRequest& request) : m_ctx(ctx), m_options(request.options)
     {
         const auto& files = m_ctx.frame.m_vecScannedFiles;
         for (const int64_t number : request.vecFileNumbers)
@@ -75,7 +77,7 @@ public:
                 break;
             if (!m_pst || !m_options.bSinglePst) {
                 Close();
-                if (!Open(m_options.bSinglePst ? QStringLiteral("Mailboxes") : FileNameFromPath(entry->strPath)))
+                if (!Open(m_options.bSinglePst ? QStringLiteral("Mailboxes") : scan::FileNameFromPath(entry->strPath)))
                     break;
             }
             ExportFile(*entry);
@@ -147,7 +149,7 @@ private:
 
     void ExportFile(const ScannedFileEntry& entry)
     {
-        const QString name = FileNameFromPath(entry.strPath);
+        const QString name = scan::FileNameFromPath(entry.strPath);
         m_ctx.ui.OutputLine(QStringLiteral("Saving emails of %1.").arg(name));
         QStringList names = m_options.bHierarchy ? SourceFolders(m_root, entry.strPath) : QStringList();
         names << name;
@@ -183,7 +185,7 @@ private:
         m_shown.restart();
     }
 
-    JobContext& m_ctx;
+    jobs::JobContext& m_ctx;
     const ExportOptions m_options;
     std::vector<const ScannedFileEntry*> m_entries;
     QString m_root;
@@ -195,4 +197,6 @@ private:
 
 } // namespace
 
-int64_t SavePstOutput(JobContext& ctx, const ExportRequest& request) { return CPstRun(ctx, request).Run(); }
+int64_t SavePstOutput(jobs::JobContext& ctx, const ExportRequest& request) { return CPstRun(ctx, request).Run(); }
+
+} // namespace exports

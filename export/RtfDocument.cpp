@@ -1,4 +1,6 @@
-#include "export/RtfDocument.h"
+#include "export/RtfDocument_p.h"
+
+namespace exports {
 
 namespace {
 
@@ -43,3 +45,5 @@ QByteArray RtfDocument(const EmailSummary& summary, const QStringList& attachmen
     rtf += "\\par\n" + RtfEscape(body) + "\\par\n}\n";
     return rtf;
 }
+
+} // namespace exports

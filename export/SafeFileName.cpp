@@ -1,6 +1,8 @@
-#include "export/SafeFileName.h"
+#include "export/SafeFileName_p.h"
 
 #include <QDateTime>
+
+namespace exports {
 
 namespace {
 
@@ -57,3 +59,5 @@ QString ExportBaseName(int64_t index, const QString& date, const QString& subjec
     }
     return name;
 }
+
+} // namespace exports

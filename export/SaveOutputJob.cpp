@@ -1,21 +1,23 @@
 #include "export/SaveOutputJob.h"
 
 #include "display/HeaderText.h"
-#include "export/AttachmentExport.h"
-#include "export/CsvIndex.h"
-#include "export/EmailDocument.h"
+#include "export/AttachmentExport_p.h"
+#include "export/CsvIndex_p.h"
+#include "export/EmailDocument_p.h"
 #include "export/ExportLog_p.h"
-#include "export/ExportedEmail.h"
-#include "export/FinishExport.h"
-#include "export/MsgDocument.h"
-#include "export/PstExportRun.h"
-#include "export/SafeFileName.h"
-#include "export/UniqueFile.h"
+#include "export/ExportedEmail_p.h"
+#include "export/FinishExport_p.h"
+#include "export/MsgDocument_p.h"
+#include "export/PstExportRun_p.h"
+#include "export/SafeFileName_p.h"
+#include "export/UniqueFile_p.h"
 #include "jobs/ProcessGuard.h"
 #include "scan/ScannedFileEntry.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+
+namespace exports {
 
 namespace {
 
@@ -26,7 +28,7 @@ constexpr qint64 kShowMilliseconds = 50;
 
 class CExportRun {
 public:
-    CExportRun(JobContext& ctx, const ExportRequest& request, IPdfPrinter* pdf)
+    CExportRun(jobs::JobContext& ctx, const ExportRequest& request, IPdfPrinter* pdf)
         : m_ctx(ctx), m_options(request.options), m_files(request.vecFileNumbers), m_pdf(pdf)
     {
     }
@@ -52,7 +54,7 @@ private:
 
     void ExportFile(const ScannedFileEntry& entry)
     {
-        const QString name = FileNameFromPath(entry.strPath);
+        const QString name = scan::FileNameFromPath(entry.strPath);
         m_mailboxTime = QFileInfo(entry.strPath).lastModified();
         m_ctx.ui.OutputLine(QStringLiteral("Saving emails of %1.").arg(name));
         QString folder = m_options.strFolder;
@@ -134,7 +136,7 @@ private:
             m_ctx.ui.OutputLine(QStringLiteral("Could not write index.csv in %1.").arg(m_strIndexFolder));
     }
 
-    JobContext& m_ctx;
+    jobs::JobContext& m_ctx;
     const ExportOptions m_options;
     const std::vector<int64_t> m_files;
     IPdfPrinter* m_pdf;
@@ -147,9 +149,9 @@ private:
 
 } // namespace
 
-std::optional<ExportRequest> OnSaveOutput(JobContext& ctx, const AskExportOptions& ask)
+std::optional<ExportRequest> OnSaveOutput(jobs::JobContext& ctx, const AskExportOptions& ask)
 {
-    if (RefuseWhileRunning(ctx))
+    if (jobs::RefuseWhileRunning(ctx))
         return std::nullopt;
     ExportRequest request;
     if (!ctx.frame.m_vecScannedFiles.empty())
@@ -167,7 +169,7 @@ std::optional<ExportRequest> OnSaveOutput(JobContext& ctx, const AskExportOption
     return request;
 }
 
-int64_t SaveOutputThread(JobContext& ctx, const ExportRequest& request, IPdfPrinter* pdf)
+int64_t SaveOutputThread(jobs::JobContext& ctx, const ExportRequest& request, IPdfPrinter* pdf)
 {
     if (request.options.eFormat == ExportFormat::Attachments)
         return SaveAttachmentsThread(ctx, request);
@@ -176,7 +178,9 @@ int64_t SaveOutputThread(JobContext& ctx, const ExportRequest& request, IPdfPrin
     return CExportRun(ctx, request, pdf).Run();
 }
 
-void ReportExportEnd(JobContext& ctx, int64_t written, const QString& folder)
+void ReportExportEnd(jobs::JobContext& ctx, int64_t written, const QString& folder)
 {
     FinishExport(ctx, QStringLiteral("%1 emails have been saved to %2.").arg(written).arg(folder));
 }
+
+} // namespace exports

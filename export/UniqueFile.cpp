@@ -1,7 +1,9 @@
-#include "export/UniqueFile.h"
+#include "export/UniqueFile_p.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+namespace exports {
 
 namespace {
 
@@ -45,3 +47,5 @@ QString CreateUniqueFolder(const QString& parent, const QString& name)
     }
     return QString();
 }
+
+} // namespace exports

@@ -7,13 +7,15 @@
 #include <QList>
 #include <QTimeZone>
 
+namespace mailindex {
+
 namespace {
 
 constexpr char kRowMagic[] = "R1";
 constexpr qsizetype kRowFields = 6;
 
 // Header texts stop at their first zero byte, so a zero byte separates the fields safely.
-std::string RowData(const EmailRow& row)
+std::string RowData(const display::EmailRow& row)
 {
     QByteArray data(kRowMagic);
     for (const QString* text : {&row.strTo, &row.strFrom, &row.strSubject, &row.strDate}) {
@@ -74,7 +76,7 @@ Xapian::Document MakeIndexDocument(const IndexedEmail& email, Xapian::TermGenera
     return document;
 }
 
-bool ParseRowData(const std::string& data, EmailRow& row)
+bool ParseRowData(const std::string& data, display::EmailRow& row)
 {
     const QList<QByteArray> fields = QByteArray::fromStdString(data).split('\0');
     if (fields.size() != kRowFields || fields[0] != kRowMagic || (fields[5] != "0" && fields[5] != "1"))
@@ -86,3 +88,5 @@ bool ParseRowData(const std::string& data, EmailRow& row)
     row.bHasAttachment = fields[5] == "1";
     return true;
 }
+
+} // namespace mailindex

@@ -4,6 +4,8 @@
 #include <string>
 #include <xapian.h>
 
+namespace mailindex {
+
 // The Xapian document of an email: its words with and without their field's prefix, its boolean terms,
 // its date value and its list row as data.
 Xapian::Document MakeIndexDocument(const IndexedEmail& email, Xapian::TermGenerator& terms);
@@ -12,4 +14,6 @@ Xapian::Document MakeIndexDocument(const IndexedEmail& email, Xapian::TermGenera
 std::string DateValue(qint64 secondsSinceEpoch);
 
 // The list row that a document's data holds; false when the data is not a row of ours.
-bool ParseRowData(const std::string& data, EmailRow& row);
+bool ParseRowData(const std::string& data, display::EmailRow& row);
+
+} // namespace mailindex

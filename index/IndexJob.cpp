@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 
+namespace mailindex {
+
 namespace {
 
 class ReportProgress : public IProgressNotify {
@@ -29,7 +31,7 @@ void IndexScannedFiles(const std::vector<const ScannedFileEntry*>& files, const 
             break;
         if (!entry->pScanner || !entry->pScanner->IsOpen())
             continue;
-        const QString name = FileNameFromPath(entry->strPath);
+        const QString name = scan::FileNameFromPath(entry->strPath);
         ReportProgress progress(report, name);
         QElapsedTimer timer;
         timer.start();
@@ -45,3 +47,5 @@ void IndexScannedFiles(const std::vector<const ScannedFileEntry*>& files, const 
     }
     report.IndexFinished();
 }
+
+} // namespace mailindex

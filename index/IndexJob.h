@@ -14,7 +14,11 @@ public:
     virtual void IndexFinished() = 0;
 };
 
+namespace mailindex {
+
 // Brings the index of each scanned file up to date in turn, beside whatever job the window runs (it only
 // reads the files); running going to 0 stops it, keeping what was indexed.
 void IndexScannedFiles(const std::vector<const ScannedFileEntry*>& files, const std::atomic<int>& running,
     IIndexReport& report);
+
+} // namespace mailindex

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+namespace mailindex {
+
 QString IndexFolderOf(const QString& mailboxPath)
 {
     const QByteArray key = QFileInfo(mailboxPath).absoluteFilePath().toUtf8();
@@ -22,3 +24,5 @@ bool RemoveIndexFolder(const QString& folder)
         return QFile::remove(folder);
     return !info.exists() || QDir(folder).removeRecursively();
 }
+
+} // namespace mailindex

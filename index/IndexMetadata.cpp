@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+namespace mailindex {
+
 namespace {
 
 constexpr char kFormatKey[] = "orlanda.format";
@@ -67,3 +69,5 @@ IndexMetadata MailboxStamp(const QString& path)
     stamp.mtimeMs = info.lastModified().toMSecsSinceEpoch();
     return stamp;
 }
+
+} // namespace mailindex

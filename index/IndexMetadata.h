@@ -4,6 +4,8 @@
 #include <optional>
 #include <xapian.h>
 
+namespace mailindex {
+
 // What an index says about the mailbox it was built from. An index is trusted only when every key is
 // there and well-formed, and it names the mailbox it is opened for.
 struct IndexMetadata {
@@ -20,3 +22,5 @@ void WriteIndexMetadata(Xapian::WritableDatabase& db, const IndexMetadata& metad
 
 // The size and modification time of the mailbox now, in the metadata's terms.
 IndexMetadata MailboxStamp(const QString& path);
+
+} // namespace mailindex

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <xapian.h>
 
+namespace mailindex {
+
 IndexReader::IndexReader() = default;
 IndexReader::~IndexReader() = default;
 
@@ -26,7 +28,7 @@ bool IndexReader::Open(const QString& mailboxPath)
         m_count = metadata->count;
         m_current = !metadata->digest.isEmpty() && metadata->size == stamp.size
             && metadata->mtimeMs == stamp.mtimeMs && metadata->bytes == stamp.size;
-        m_name = FileNameFromPath(QFileInfo(mailboxPath).absoluteFilePath());
+        m_name = scan::FileNameFromPath(QFileInfo(mailboxPath).absoluteFilePath());
         m_db = std::move(db);
         return true;
     } catch (const Xapian::Error&) {
@@ -34,7 +36,7 @@ bool IndexReader::Open(const QString& mailboxPath)
     }
 }
 
-bool IndexReader::RowOf(unsigned id, EmailRow& row) const
+bool IndexReader::RowOf(unsigned id, display::EmailRow& row) const
 {
     if (!ParseRowData(m_db->get_document(id, Xapian::DOC_ASSUME_VALID).get_data(), row))
         return false;
@@ -43,7 +45,7 @@ bool IndexReader::RowOf(unsigned id, EmailRow& row) const
     return true;
 }
 
-bool IndexReader::Rows(std::vector<EmailRow>& rows) const
+bool IndexReader::Rows(std::vector<display::EmailRow>& rows) const
 {
     rows.clear();
     if (!m_db)
@@ -61,7 +63,7 @@ bool IndexReader::Rows(std::vector<EmailRow>& rows) const
     }
 }
 
-bool IndexReader::Search(const Xapian::Query& query, std::vector<EmailRow>& rows) const
+bool IndexReader::Search(const Xapian::Query& query, std::vector<display::EmailRow>& rows) const
 {
     rows.clear();
     if (!m_db)
@@ -84,7 +86,7 @@ bool IndexReader::Search(const Xapian::Query& query, std::vector<EmailRow>& rows
     }
 }
 
-bool IndexReader::Matches(const Xapian::Query& query, std::vector<EmailRow>& rows) const
+bool IndexReader::Matches(const Xapian::Query& query, std::vector<display::EmailRow>& rows) const
 {
     Xapian::Enquire enquire(*m_db);
     enquire.set_query(query);
@@ -93,10 +95,12 @@ bool IndexReader::Matches(const Xapian::Query& query, std::vector<EmailRow>& row
     const Xapian::MSet matches = enquire.get_mset(0, m_db->get_doccount());
     rows.reserve(matches.size());
     for (auto it = matches.begin(); it != matches.end(); ++it) {
-        EmailRow row;
+        display::EmailRow row;
         if (!RowOf(*it, row))
             return false;
         rows.push_back(std::move(row));
     }
     return true;
 }
+
+} // namespace mailindex

@@ -10,6 +10,8 @@ class Database;
 class Query;
 } // namespace Xapian
 
+namespace mailindex {
+
 // The index of one mailbox, opened for reading. An index that is missing, damaged, foreign or built
 // for another mailbox does not open.
 class IndexReader {
@@ -23,16 +25,18 @@ public:
     bool IsCurrent() const { return m_current; }
 
     // The list rows of the indexed emails in file order; false when the index turns out damaged.
-    bool Rows(std::vector<EmailRow>& rows) const;
+    bool Rows(std::vector<display::EmailRow>& rows) const;
     // The rows of the emails that match, in file order; false when the index turns out damaged.
-    bool Search(const Xapian::Query& query, std::vector<EmailRow>& rows) const;
+    bool Search(const Xapian::Query& query, std::vector<display::EmailRow>& rows) const;
 
 private:
-    bool RowOf(unsigned id, EmailRow& row) const;
-    bool Matches(const Xapian::Query& query, std::vector<EmailRow>& rows) const; // may throw Xapian errors
+    bool RowOf(unsigned id, display::EmailRow& row) const;
+    bool Matches(const Xapian::Query& query, std::vector<display::EmailRow>& rows) const; // may throw Xapian errors
 
     std::unique_ptr<Xapian::Database> m_db;
     QString m_name;
     qint64 m_count = 0;
     bool m_current = false;
 };
+
+} // namespace mailindex

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace mailindex {
+
 // The term prefixes and value slots of a mailbox index, shared by the writer and the query.
 namespace IndexTerms {
 inline constexpr char kFrom[] = "F";
@@ -17,3 +19,5 @@ inline constexpr unsigned kDateSlot = 0;
 // Xapian refuses longer terms; boolean terms of ours are cut to this.
 inline constexpr size_t kMaxBooleanTerm = 200;
 } // namespace IndexTerms
+
+} // namespace mailindex

@@ -12,6 +12,8 @@
 #include <new>
 #include <optional>
 
+namespace mailindex {
+
 namespace {
 
 // Emails between commits: bounds the memory Xapian holds before it writes.
@@ -45,7 +47,7 @@ public:
     IndexWriter(const ScannedFileEntry& entry, const std::atomic<int>& running, IProgressNotify& progress)
         : m_entry(entry), m_offsets(entry.pScanner->m_offsets), m_running(running), m_progress(progress),
           m_folder(IndexFolderOf(entry.strPath)), m_stamp(MailboxStamp(entry.strPath)),
-          m_total(static_cast<qint64>(MessageCount(m_offsets)))
+          m_total(static_cast<qint64>(scan::MessageCount(m_offsets)))
     {
         m_terms.set_flags(Xapian::TermGenerator::FLAG_CJK_NGRAM);
     }
@@ -143,7 +145,7 @@ private:
         IndexedEmail email;
         email.row.nItemData = i;
         try {
-            if (ReadEmailSlice(*m_entry.pScanner, Offset(i), Offset(i + 1), bytes)) {
+            if (display::ReadEmailSlice(*m_entry.pScanner, Offset(i), Offset(i + 1), bytes)) {
                 m_hash.addData(bytes);
                 email = ReadIndexedEmail(bytes, i, m_entry.bIsImm);
             }
@@ -191,3 +193,5 @@ IndexUpdate UpdateMailboxIndex(const ScannedFileEntry& entry, const std::atomic<
         return IndexUpdate{.error = QStringLiteral("not scanned")};
     return IndexWriter(entry, running, progress).Run();
 }
+
+} // namespace mailindex

@@ -5,6 +5,8 @@
 #include <QString>
 #include <atomic>
 
+namespace mailindex {
+
 // What one update of a mailbox index did.
 struct IndexUpdate {
     bool ok = false;       // false: the index could not be written (error says why)
@@ -20,3 +22,5 @@ struct IndexUpdate {
 // to progress as emails done of the file's email count; running is polled and 0 stops the update.
 IndexUpdate UpdateMailboxIndex(const ScannedFileEntry& entry, const std::atomic<int>& running,
     IProgressNotify& progress);
+
+} // namespace mailindex

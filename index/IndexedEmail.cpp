@@ -10,12 +10,14 @@
 
 #include <list>
 
+namespace mailindex {
+
 namespace {
 
 QString FieldText(const CMimeBody& message, const char* name)
 {
     const CMimeHeaderField* field = message.FindField(name);
-    return field ? Utf8OrAnsiToWide(QByteArrayView(field->GetValueString())) : QString();
+    return field ? display::Utf8OrAnsiToWide(QByteArrayView(field->GetValueString())) : QString();
 }
 
 QByteArray MessageIdOf(const CMimeBody& message)
@@ -52,8 +54,8 @@ IndexedEmail ReadIndexedEmail(QByteArray bytes, int64_t index, bool bIsImm)
     IndexedEmail email;
     QStringList markers;
     if (bIsImm)
-        CollectImFilePaths(bytes, markers);
-    EmailSummary summary = ReadEmailSummary(bytes, bIsImm, markers); // bytes have CR LF line ends now
+        display::CollectImFilePaths(bytes, markers);
+    EmailSummary summary = display::ReadEmailSummary(bytes, bIsImm, markers); // bytes have CR LF line ends now
     email.row.strTo = std::move(summary.strTo);
     email.row.strFrom = std::move(summary.strFrom);
     email.row.strSubject = std::move(summary.strSubject);
@@ -69,13 +71,15 @@ IndexedEmail ReadIndexedEmail(QByteArray bytes, int64_t index, bool bIsImm)
     message.Load(data.data(), data.size());
     email.strCc = FieldText(message, "Cc");
     email.messageId = MessageIdOf(message);
-    email.strText = ReadableText(message);
+    email.strText = display::ReadableText(message);
     email.attachmentTypes = AttachmentTypesOf(message);
     if (bIsImm) {
         for (const QString& marker : markers)
-            email.attachmentNames.append(ImmAttachmentRow(marker));
+            email.attachmentNames.append(display::ImmAttachmentRow(marker));
     } else {
-        email.attachmentNames = AttachmentNamesOf(data.toByteArray());
+        email.attachmentNames = display::AttachmentNamesOf(data.toByteArray());
     }
     return email;
 }
+
+} // namespace mailindex

@@ -6,6 +6,8 @@
 #include <QTimeZone>
 #include <array>
 
+namespace mailindex {
+
 namespace {
 
 constexpr std::array<QStringView, 12> kMonths{u"jan", u"feb", u"mar", u"apr", u"may", u"jun", u"jul", u"aug",
@@ -221,3 +223,5 @@ std::optional<qint64> ParseMailDate(QStringView text)
     const QDateTime utc(date.addDays(parts.hour == 24 ? 1 : 0), time, QTimeZone::utc());
     return utc.toSecsSinceEpoch() - static_cast<qint64>(parts.zoneMinutes) * 60;
 }
+
+} // namespace mailindex

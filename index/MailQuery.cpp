@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QRegularExpression>
 
+namespace mailindex {
+
 namespace {
 
 // "yyyy", "yyyy-MM" or "yyyy-MM-dd" as its first and last day; an invalid date gives null dates.
@@ -135,3 +137,5 @@ MailQuery ParseMailQuery(const QString& text)
     }
     return result;
 }
+
+} // namespace mailindex

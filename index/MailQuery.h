@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <xapian.h>
 
+namespace mailindex {
+
 // A search as the user typed it: words (all must match), "phrases", OR, NOT and -word, from:, to:, cc:,
 // subject:, attachment:NAME, has:attachment, date:A..B (days, months or years, either end open) and
 // date:X for one period, mailbox:NAME. Accents and case are ignored; CJK text is matched by n-grams.
@@ -17,3 +19,5 @@ struct MailQuery {
 };
 
 MailQuery ParseMailQuery(const QString& text);
+
+} // namespace mailindex

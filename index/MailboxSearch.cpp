@@ -4,6 +4,8 @@
 #include "index/MailQuery.h"
 #include "scan/ScannedFiles.h"
 
+namespace mailindex {
+
 SearchOutcome SearchMailboxes(const QString& query, const QStringList& paths)
 {
     SearchOutcome outcome;
@@ -13,10 +15,10 @@ SearchOutcome SearchMailboxes(const QString& query, const QStringList& paths)
         return outcome;
     }
     for (qsizetype k = 0; k < paths.size(); ++k) {
-        if (!parsed.WantsMailbox(FileNameFromPath(paths[k])))
+        if (!parsed.WantsMailbox(scan::FileNameFromPath(paths[k])))
             continue;
         IndexReader index;
-        std::vector<EmailRow> rows;
+        std::vector<display::EmailRow> rows;
         if (!index.Open(paths[k]) || !index.Search(parsed.query, rows)) {
             outcome.notIndexed.append(paths[k]);
             continue;
@@ -24,8 +26,10 @@ SearchOutcome SearchMailboxes(const QString& query, const QStringList& paths)
         if (!index.IsCurrent())
             outcome.notIndexed.append(paths[k]);
         outcome.nIndexed += index.Count();
-        for (EmailRow& row : rows)
+        for (display::EmailRow& row : rows)
             outcome.hits.push_back(SearchHit{static_cast<int>(k), std::move(row)});
     }
     return outcome;
 }
+
+} // namespace mailindex

@@ -5,11 +5,13 @@
 #include <QStringList>
 #include <vector>
 
+namespace mailindex {
+
 // One email that matched: its mailbox's position in the searched list and its list row (item data is
 // the email's index, the name its mailbox's file name).
 struct SearchHit {
     int nMailbox = 0;
-    EmailRow row;
+    display::EmailRow row;
 };
 
 struct SearchOutcome {
@@ -21,3 +23,5 @@ struct SearchOutcome {
 
 // Searches the indexes of the mailboxes (absolute paths); mailbox: terms narrow the list by file name.
 SearchOutcome SearchMailboxes(const QString& query, const QStringList& paths);
+
+} // namespace mailindex

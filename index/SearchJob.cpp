@@ -4,10 +4,12 @@
 #include "jobs/ProcessGuard.h"
 #include "scan/ScannedFiles.h"
 
+namespace mailindex {
+
 namespace {
 
 // Positions in the scanned-file list of the files to search.
-std::vector<int> SearchedFiles(JobContext& ctx, bool checkedOnly)
+std::vector<int> SearchedFiles(jobs::JobContext& ctx, bool checkedOnly)
 {
     std::vector<int> files;
     if (checkedOnly) {
@@ -30,9 +32,9 @@ QString Caption(const QString& query, const SearchOutcome& outcome, int mailboxe
 
 } // namespace
 
-bool OnSearchMailboxes(JobContext& ctx, const QString& query, bool checkedOnly)
+bool OnSearchMailboxes(jobs::JobContext& ctx, const QString& query, bool checkedOnly)
 {
-    if (RefuseWhileRunning(ctx))
+    if (jobs::RefuseWhileRunning(ctx))
         return false;
     const std::vector<int> files = SearchedFiles(ctx, checkedOnly);
     QStringList paths;
@@ -40,14 +42,14 @@ bool OnSearchMailboxes(JobContext& ctx, const QString& query, bool checkedOnly)
     for (const int k : files) {
         const ScannedFileEntry& entry = ctx.frame.m_vecScannedFiles[static_cast<size_t>(k)];
         paths << entry.strPath;
-        emails += entry.pScanner ? static_cast<qint64>(MessageCount(entry.pScanner->m_offsets)) : 0;
+        emails += entry.pScanner ? static_cast<qint64>(scan::MessageCount(entry.pScanner->m_offsets)) : 0;
     }
     SearchOutcome outcome = SearchMailboxes(query, paths);
     if (!outcome.error.isEmpty()) {
         ctx.ui.MessageBox(QStringLiteral("The search cannot be read: ") + outcome.error);
         return false;
     }
-    std::vector<EmailRow> rows;
+    std::vector<display::EmailRow> rows;
     rows.reserve(outcome.hits.size());
     for (SearchHit& hit : outcome.hits) {
         hit.row.nMailbox = files[static_cast<size_t>(hit.nMailbox)];
@@ -59,7 +61,7 @@ bool OnSearchMailboxes(JobContext& ctx, const QString& query, bool checkedOnly)
     return true;
 }
 
-void MakeResultMailboxCurrent(JobContext& ctx, int nMailbox)
+void MakeResultMailboxCurrent(jobs::JobContext& ctx, int nMailbox)
 {
     if (nMailbox < 0 || static_cast<size_t>(nMailbox) >= ctx.frame.m_vecScannedFiles.size())
         return;
@@ -69,3 +71,5 @@ void MakeResultMailboxCurrent(JobContext& ctx, int nMailbox)
     ctx.frame.m_bCurIsImm = entry.bIsImm;
     ctx.frame.m_bCurHasAttachments = entry.bHasAttachments;
 }
+
+} // namespace mailindex

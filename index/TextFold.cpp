@@ -1,5 +1,7 @@
 #include "index/TextFold.h"
 
+namespace mailindex {
+
 QString FoldAccents(const QString& text)
 {
     bool ascii = true;
@@ -16,3 +18,5 @@ QString FoldAccents(const QString& text)
     // Composed again, so Hangul syllables stay whole for the CJK n-grams.
     return folded.normalized(QString::NormalizationForm_C);
 }
+
+} // namespace mailindex

@@ -2,6 +2,8 @@
 #include <QString>
 #include <atomic>
 
+namespace jobs {
+
 // "A job runs": at most one job at a time. A command takes the flag before its job starts; the job
 // gives it back when it ends, and Stop gives it back to end a running job early.
 class BusyFlag {
@@ -20,3 +22,5 @@ public:
 private:
     std::atomic<int> g_bProcessRunning{0};
 };
+
+} // namespace jobs

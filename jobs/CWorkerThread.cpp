@@ -5,7 +5,7 @@
 bool CWorkerThread::Start(std::function<void()> work)
 {
     if (IsAlive()) {
-        qCWarning(lcJobs) << "job not started: the previous worker is still running";
+        qCWarning(jobs::lcJobs) << "job not started: the previous worker is still running";
         return false;
     }
     Join();

@@ -14,7 +14,7 @@ struct ScannedFileEntry;
 
 // The application members that the jobs share (the application object holds one of these).
 struct CAppMembers {
-    BusyFlag g_bProcessRunning;
+    jobs::BusyFlag g_bProcessRunning;
     QString m_strCurrentFile;
     QString m_strTempPath;   // base folder for temporary files; empty: the system temporary folder
     QStringList m_vecMboxFiles;
@@ -27,11 +27,13 @@ struct CFrameMembers {
     std::atomic<MboxFileScanner*> m_pCurScanner{nullptr};
     bool m_bCurIsImm = false;
     bool m_bCurHasAttachments = false;
-    HTreeItem m_hClickedItem = kNoTreeItem;
+    jobs::HTreeItem m_hClickedItem = jobs::kNoTreeItem;
     int64_t m_nPreviewIndex = 0;
     QString m_strPreviewFile;
     CWorkerThread m_worker; // last, so it is joined before the members its job uses go away
 };
+
+namespace jobs {
 
 // What a job runs against: shared state and the window.
 struct JobContext {
@@ -39,3 +41,5 @@ struct JobContext {
     CFrameMembers& frame;
     IMainFrame& ui;
 };
+
+} // namespace jobs

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace jobs {
+
 MailboxTreeModel::MailboxTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
 
 const MailboxTreeModel::Node* MailboxTreeModel::Find(HTreeItem item) const
@@ -286,3 +288,5 @@ void MailboxTreeModel::Changed(HTreeItem item)
     const QModelIndex index = IndexOf(item);
     emit dataChanged(index, index);
 }
+
+} // namespace jobs

@@ -16,6 +16,8 @@ struct CHECKTREEDATA {
     int nTextRight = 0;          // viewport x of the right edge of the text as last drawn
 };
 
+namespace jobs {
+
 // The check-box cell an item shows: unchecked, checked or mixed; the hot cells are these plus kHotCellOffset.
 enum CheckCell : int { kCellUnchecked = 1, kCellChecked = 2, kCellMixed = 3, kHotCellOffset = 8 };
 
@@ -99,3 +101,5 @@ private:
     std::vector<HTreeItem> m_roots;
     HTreeItem m_nextHandle = 1;
 };
+
+} // namespace jobs

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace jobs {
+
 // Handle of a mailbox-tree item; 0 is "no item" and, as a parent, the tree root.
 using HTreeItem = quint64;
 inline constexpr HTreeItem kNoTreeItem = 0;
@@ -11,9 +13,11 @@ inline constexpr HTreeItem kNoTreeItem = 0;
 // The tabs of the output pane.
 enum OutputTab : int { kLogViewerTab = 0, kFileViewerTab = 1 };
 
+} // namespace jobs
+
 // Filled by display/ (EmailRow.h, PreviewHeaders.h); the frame only passes them on.
-struct EmailRow;
-struct PreviewHeaders;
+namespace display { struct EmailRow; }
+namespace display { struct PreviewHeaders; }
 
 // Receiver of a scan's progress (the status-bar progress bar).
 class IProgressNotify {
@@ -31,7 +35,7 @@ public:
     // Frame messages.
     virtual void OutputLine(const QString& line) = 0;        // a row of the "Log Viewer" list and a log line
     virtual void SetCaptionText(const QString& text) = 0;    // the caption bar's text
-    virtual void ShowPane(OutputTab tab) = 0;                // "Log Viewer" or "File Viewer"
+    virtual void ShowPane(jobs::OutputTab tab) = 0;                // "Log Viewer" or "File Viewer"
     virtual void NavigatePreview(const QString& file) = 0;   // the preview browser loads file, pane repainted
     virtual void ShowProgressBar(bool show) = 0;             // shows or hides the status-bar progress bar
 
@@ -43,30 +47,30 @@ public:
     virtual void LogDeleteAll() = 0;
 
     // The mailbox tree. Items are inserted after the parent's last child.
-    virtual HTreeItem TreeInsertItem(HTreeItem parent, const QString& text, int image, int selectedImage) = 0;
-    virtual void TreeSetItemData(HTreeItem item, int64_t data) = 0;
-    virtual void TreeSetCheck(HTreeItem item, bool checked) = 0;
-    virtual void TreeExpand(HTreeItem item) = 0;
+    virtual jobs::HTreeItem TreeInsertItem(jobs::HTreeItem parent, const QString& text, int image, int selectedImage) = 0;
+    virtual void TreeSetItemData(jobs::HTreeItem item, int64_t data) = 0;
+    virtual void TreeSetCheck(jobs::HTreeItem item, bool checked) = 0;
+    virtual void TreeExpand(jobs::HTreeItem item) = 0;
     virtual void TreeDeleteAllItems() = 0;
-    virtual HTreeItem TreeGetParent(HTreeItem item) = 0;
-    virtual QString TreeGetItemText(HTreeItem item) = 0;
-    virtual int64_t TreeGetItemData(HTreeItem item) = 0;
+    virtual jobs::HTreeItem TreeGetParent(jobs::HTreeItem item) = 0;
+    virtual QString TreeGetItemText(jobs::HTreeItem item) = 0;
+    virtual int64_t TreeGetItemData(jobs::HTreeItem item) = 0;
     virtual bool TreeHasItems() = 0;
-    virtual void TreeReselectItem(HTreeItem item) = 0; // the click handling's own selection, on a refused click
+    virtual void TreeReselectItem(jobs::HTreeItem item) = 0; // the click handling's own selection, on a refused click
     // 1-based numbers of the scanned files whose folder item is checked (a file item's check covers its
     // folder item), ascending. Called on the UI thread by the Save command.
     virtual std::vector<int64_t> CheckedFileNumbers() = 0;
 
     // The email list. Rows are appended in order; several rows may come in one call.
     virtual void ListDeleteAll() = 0;
-    virtual void ListAppendRows(const std::vector<EmailRow>& rows) = 0;
+    virtual void ListAppendRows(const std::vector<display::EmailRow>& rows) = 0;
     virtual int64_t ListItemCount() = 0;
     virtual int64_t ListGetItemData(int64_t row) = 0;
     virtual void ListEnsureVisible(int64_t row) = 0;
 
     // The preview pane.
     virtual void ClearPreview() = 0;
-    virtual void SetPreviewHeaders(const PreviewHeaders& headers) = 0;
+    virtual void SetPreviewHeaders(const display::PreviewHeaders& headers) = 0;
     virtual void AppendAttachmentRows(const QStringList& names) = 0;
     virtual void RepaintPreview() = 0;
 

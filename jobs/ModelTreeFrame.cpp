@@ -1,5 +1,7 @@
 #include "jobs/ModelTreeFrame.h"
 
+namespace jobs {
+
 ModelTreeFrame::ModelTreeFrame()
 {
     m_tree.m_bSmartCheck = true;
@@ -60,3 +62,5 @@ std::vector<int64_t> ModelTreeFrame::CheckedFileNumbers()
 {
     return ReadTree([](const MailboxTreeModel& tree) { return tree.CheckedFileNumbers(); });
 }
+
+} // namespace jobs

@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+namespace jobs {
+
 // The tree part of a frame without a window (the console and the test recorder): the mailbox tree is kept in a
 // MailboxTreeModel that checks as the window's tree does, so every frame exports the same files. Safe to call
 // from a worker while another thread reads the tree.
@@ -35,3 +37,5 @@ private:
     mutable std::mutex m_treeMutex;
     MailboxTreeModel m_tree;
 };
+
+} // namespace jobs

@@ -1,5 +1,7 @@
 #include "jobs/ProcessGuard.h"
 
+namespace jobs {
+
 bool IsJobRunning(const JobContext& ctx)
 {
     return ctx.app.g_bProcessRunning.IsRunning() || ctx.frame.m_worker.IsAlive();
@@ -17,3 +19,5 @@ bool BeginJob(JobContext& ctx)
 {
     return !RefuseWhileRunning(ctx) && ctx.app.g_bProcessRunning.TryAcquire();
 }
+
+} // namespace jobs

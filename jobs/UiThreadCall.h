@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <utility>
 
+namespace jobs {
+
 // Runs call on the thread of context and waits for its result, so calls made from a worker happen on
 // that thread in the worker's order; on that thread already, call runs at once.
 template <typename F>
@@ -28,3 +30,5 @@ void PostToThreadOf(QObject* context, F&& call)
 {
     QMetaObject::invokeMethod(context, std::forward<F>(call), Qt::QueuedConnection);
 }
+
+} // namespace jobs

@@ -1,4 +1,4 @@
-#include "mime/Base64Codec.h"
+#include "mime/Base64Codec_p.h"
 
 #include <array>
 
@@ -32,12 +32,12 @@ int32_t PutChars(const char* chars, int32_t nCount, char* pOut, int32_t nCapacit
 int32_t CBase64Codec::EncodeBound(int64_t nLength, bool bLineBreaks)
 {
     const int64_t r = (nLength + 2) / 3 * 4;
-    return MimeClampLength(bLineBreaks ? r + (r / kLineChars) * 2 + 2 : r);
+    return mime::MimeClampLength(bLineBreaks ? r + (r / kLineChars) * 2 + 2 : r);
 }
 
 int32_t CBase64Codec::GetEncodeLength() const { return EncodeBound(m_nInputLength, m_bAddLineBreak); }
 
-int32_t CBase64Codec::GetDecodeLength() const { return MimeClampLength(int64_t{m_nInputLength} * 3 / 4 + 2); }
+int32_t CBase64Codec::GetDecodeLength() const { return mime::MimeClampLength(int64_t{m_nInputLength} * 3 / 4 + 2); }
 
 int32_t CBase64Codec::Encode(char* pOut, int32_t nCapacity) const
 {

@@ -1,8 +1,10 @@
-#include "mime/ByteSearch.h"
+#include "mime/ByteSearch_p.h"
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
+
+namespace mime {
 
 int64_t MimeFindCrLf(const char* pData, int64_t nFrom, int64_t nLength)
 {
@@ -38,3 +40,5 @@ int64_t MimeFindBytes(const char* pData, int64_t nFrom, int64_t nLength, std::st
     }
     return -1;
 }
+
+} // namespace mime

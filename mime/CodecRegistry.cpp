@@ -1,8 +1,10 @@
 #include "mime/CodecRegistry.h"
 
-#include "mime/Base64Codec.h"
-#include "mime/MimeRegistry.h"
-#include "mime/QuotedPrintableCodec.h"
+#include "mime/Base64Codec_p.h"
+#include "mime/MimeRegistry_p.h"
+#include "mime/QuotedPrintableCodec_p.h"
+
+namespace mime {
 
 namespace {
 std::unique_ptr<CMimeCodec> NewQuotedPrintable() { return std::make_unique<CQuotedPrintableCodec>(); }
@@ -28,3 +30,5 @@ std::unique_ptr<CMimeCodec> CreateCodec(const char* pszName)
 }
 
 void RegisterCodec(const char* pszName, MimeCodecFactory pfnFactory) { Codecs().Register(pszName ? pszName : "", pfnFactory); }
+
+} // namespace mime

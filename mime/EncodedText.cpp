@@ -1,11 +1,13 @@
 #include "mime/EncodedText.h"
 
-#include "mime/Base64Codec.h"
-#include "mime/MimeCharClass.h"
+#include "mime/Base64Codec_p.h"
+#include "mime/MimeCharClass_p.h"
 #include "mime/MimeEnvironment.h"
-#include "mime/QuotedPrintableCodec.h"
+#include "mime/QuotedPrintableCodec_p.h"
 
 #include <algorithm>
+
+namespace mime {
 
 namespace {
 
@@ -140,3 +142,5 @@ std::vector<MimeTextRun> MimeSplitEncodedWords(std::string_view text)
     flushPlain(text.size(), false);
     return runs;
 }
+
+} // namespace mime

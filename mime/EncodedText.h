@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+namespace mime {
+
 // A stretch of header text: bytes as written (no charset), or the decoded bytes of one or more adjacent
 // encoded words that name the same charset.
 struct MimeTextRun {
@@ -17,3 +19,5 @@ std::vector<MimeTextRun> MimeSplitEncodedWords(std::string_view text);
 
 // "charset*language" (RFC 2231) without the language.
 std::string_view MimeCharsetWithoutLanguage(std::string_view charset);
+
+} // namespace mime

@@ -1,9 +1,9 @@
-#include "mime/EncodedWordCodec.h"
+#include "mime/EncodedWordCodec_p.h"
 
-#include "mime/Base64Codec.h"
-#include "mime/ByteSearch.h"
-#include "mime/MimeCharClass.h"
-#include "mime/QuotedPrintableCodec.h"
+#include "mime/Base64Codec_p.h"
+#include "mime/ByteSearch_p.h"
+#include "mime/MimeCharClass_p.h"
+#include "mime/QuotedPrintableCodec_p.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,7 +18,7 @@ bool IsQPlain(unsigned char c) { return c >= 0x21 && c <= 0x7E && c != '=' && c 
 
 bool IsAllWhiteSpace(const char* p, int64_t n)
 {
-    return std::all_of(p, p + n, [](char c) { return MimeIsWhiteSpace(static_cast<unsigned char>(c)); });
+    return std::all_of(p, p + n, [](char c) { return mime::MimeIsWhiteSpace(static_cast<unsigned char>(c)); });
 }
 }
 
@@ -46,10 +46,10 @@ int32_t CEncodedWordCodec::GetEncodeLength() const
     } else {
         int64_t k = 0;
         for (int32_t i = 0; i < m_nInputLength; ++i)
-            k += MimeIsAlnum(static_cast<unsigned char>(m_pInput[i])) ? 0 : 1;
+            k += mime::MimeIsAlnum(static_cast<unsigned char>(m_pInput[i])) ? 0 : 1;
         b = CQuotedPrintableCodec::EncodeBound(m_nInputLength, k);
     }
-    return MimeClampLength(b + (cs + 11) * (b / (64 - cs) + 1));
+    return mime::MimeClampLength(b + (cs + 11) * (b / (64 - cs) + 1));
 }
 
 int32_t CEncodedWordCodec::Encode(char* pOut, int32_t nCapacity) const
@@ -118,8 +118,8 @@ int32_t CEncodedWordCodec::EncodeQ(char* pOut, int32_t nCapacity) const
             pOut[o++] = static_cast<char>(c);
         } else {
             pOut[o++] = '=';
-            pOut[o++] = kMimeHexDigits[c >> 4];
-            pOut[o++] = kMimeHexDigits[c & 0xF];
+            pOut[o++] = mime::kMimeHexDigits[c >> 4];
+            pOut[o++] = mime::kMimeHexDigits[c & 0xF];
         }
         nText += w;
     }
@@ -142,12 +142,12 @@ int32_t CEncodedWordCodec::Decode(char* pOut, int32_t nCapacity) const
                 ++q;
             const int64_t nText = q + 3;
             if (q < n && in[q] == '?' && nText < n && in[q + 2] == '?') {
-                const char chLetter = MimeToLower(in[q + 1]);
+                const char chLetter = mime::MimeToLower(in[q + 1]);
                 if (m_strCharset.empty()) {
                     m_strCharset.assign(in + p + 2, static_cast<size_t>(q - p - 2));
                     m_nEncoding = chLetter;
                 }
-                const int64_t nEnd = [&] { const int64_t e = MimeFindBytes(in, nText, n, "?="); return e < 0 ? n : e; }();
+                const int64_t nEnd = [&] { const int64_t e = mime::MimeFindBytes(in, nText, n, "?="); return e < 0 ? n : e; }();
                 const auto nTextLength = static_cast<int32_t>(nEnd - nText);
                 if (chLetter == 'b' || chLetter == 'q') {
                     o += chLetter == 'b' ? CBase64Codec::DecodeBytes(in + nText, nTextLength, pOut + o, nCapacity - o)
@@ -158,7 +158,7 @@ int32_t CEncodedWordCodec::Decode(char* pOut, int32_t nCapacity) const
                 }
             }
         }
-        const int64_t nNext = MimeFindBytes(in, p + 1, n, "=?");
+        const int64_t nNext = mime::MimeFindBytes(in, p + 1, n, "=?");
         const int64_t nRunEnd = nNext < 0 ? n : nNext;
         if (!(p > 0 && nNext >= 0 && IsAllWhiteSpace(in + p, nRunEnd - p))) {
             const int64_t nCopy = std::min<int64_t>(nRunEnd - p, nCapacity - o);

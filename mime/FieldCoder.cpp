@@ -1,7 +1,7 @@
 #include "mime/FieldCoder.h"
 
-#include "mime/EncodedWordCodec.h"
-#include "mime/MimeCharClass.h"
+#include "mime/EncodedWordCodec_p.h"
+#include "mime/MimeCharClass_p.h"
 #include "mime/MimeEnvironment.h"
 
 #include <algorithm>
@@ -20,7 +20,7 @@ std::string::size_type Unfold(char* p, std::string::size_type n)
     for (std::string::size_type i = 0; i < n;) {
         if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') {
             i += 2;
-            while (i < n && MimeIsWhiteSpace(static_cast<unsigned char>(p[i])))
+            while (i < n && mime::MimeIsWhiteSpace(static_cast<unsigned char>(p[i])))
                 ++i;
             p[o++] = ' ';
         } else {
@@ -50,7 +50,7 @@ public:
             if (c == '\r' || c == '\n') {
                 m_nLine = -1;
                 m_nSpace = -1;
-            } else if (MimeIsWhiteSpace(c) && m_nLine > 0) {
+            } else if (mime::MimeIsWhiteSpace(c) && m_nLine > 0) {
                 m_nSpace = m_nWritten;
             }
             if (m_nLine >= kFoldLine && m_nSpace >= 0 && Room() >= 3) {
@@ -115,7 +115,7 @@ int32_t CFieldCoder::FindWordEnd(const char* pText, int32_t nLength, int32_t& nN
         }
         if (nState != 0)
             continue;
-        if (MimeIsWhiteSpace(c) || MimeIsSpecial(c)) {
+        if (mime::MimeIsWhiteSpace(c) || mime::MimeIsSpecial(c)) {
             nState = c == '"' ? '"' : c == '(' ? ')' : c == '<' ? '>' : 0;
             return i;
         }
@@ -135,7 +135,7 @@ template <typename Visit> void CFieldCoder::ForEachWord(Visit&& visit) const
             w.bHasSeparator = true;
             w.chSeparator = m_pInput[i++];
             w.bFoldAfter = i < m_nInputLength && IsFoldingChar(w.chSeparator);
-            while (w.bFoldAfter && i < m_nInputLength && MimeIsWhiteSpace(static_cast<unsigned char>(m_pInput[i])))
+            while (w.bFoldAfter && i < m_nInputLength && mime::MimeIsWhiteSpace(static_cast<unsigned char>(m_pInput[i])))
                 ++i;
         }
         visit(w);
@@ -176,7 +176,7 @@ int32_t CFieldCoder::GetEncodeLength() const
     });
     if (g_bAutoFolding)
         nTotal += (nTotal / kFoldLine) * 6;
-    return MimeClampLength(nTotal);
+    return mime::MimeClampLength(nTotal);
 }
 
 int32_t CFieldCoder::Encode(char* pOut, int32_t nCapacity) const

@@ -1,6 +1,8 @@
 #include "mime/FieldCoderRegistry.h"
 
-#include "mime/MimeRegistry.h"
+#include "mime/MimeRegistry_p.h"
+
+namespace mime {
 
 namespace {
 template <typename Coder> std::unique_ptr<CFieldCoder> NewCoder() { return std::make_unique<Coder>(); }
@@ -44,3 +46,5 @@ void RegisterFieldCoder(const char* pszName, FieldCoderFactory pfnFactory)
 {
     FieldCoders().Register(pszName ? pszName : "", pfnFactory);
 }
+
+} // namespace mime

@@ -1,6 +1,6 @@
 #include "mime/MimeBody.h"
 
-#include "mime/ByteSearch.h"
+#include "mime/ByteSearch_p.h"
 #include "mime/CodecRegistry.h"
 
 #include <cstring>
@@ -9,7 +9,7 @@
 namespace {
 std::unique_ptr<CMimeCodec> CreateTransferCodec(const CMimeHeader& header)
 {
-    return CreateCodec(header.GetFieldValue("Content-Transfer-Encoding"));
+    return mime::CreateCodec(header.GetFieldValue("Content-Transfer-Encoding"));
 }
 
 int64_t PutDelimiter(char* pOut, int64_t o, const std::string& strBoundary, bool bClosing)
@@ -112,7 +112,7 @@ int64_t CMimeBody::LoadBody(const char* pData, int64_t nLength, int64_t nBodySta
         if (!strBoundary.empty()) {
             strDelimiter = "\r\n--" + strBoundary;
             // The CR LF that ends the header may serve as the delimiter's own.
-            nDelimiter = MimeFindBytes(pData, nBodyStart >= 2 ? nBodyStart - 2 : 0, nLength, strDelimiter);
+            nDelimiter = mime::MimeFindBytes(pData, nBodyStart >= 2 ? nBodyStart - 2 : 0, nLength, strDelimiter);
         }
     }
     const int64_t nContentEnd = nDelimiter >= 0 ? nDelimiter + 2 : nLength;
@@ -127,7 +127,7 @@ bool CMimeBody::DecodeContent(const char* pRaw, int64_t nLength)
 {
     const auto pCodec = CreateTransferCodec(*this);
     // Codec lengths are 32-bit: content beyond that is not decoded.
-    pCodec->SetInput(pRaw, MimeClampLength(nLength), false);
+    pCodec->SetInput(pRaw, mime::MimeClampLength(nLength), false);
     const int32_t nBound = pCodec->GetOutputLength();
     if (!AllocateContent(int64_t{nBound} + 4))
         return false;
@@ -142,14 +142,14 @@ int64_t CMimeBody::LoadChildren(const char* pData, int64_t nLength, int64_t nDel
 {
     const auto nDelimiterLength = static_cast<int64_t>(strDelimiter.size());
     for (;;) {
-        const int64_t nLineEnd = MimeFindCrLf(pData, nDelimiter + 2, nLength);
+        const int64_t nLineEnd = mime::MimeFindCrLf(pData, nDelimiter + 2, nLength);
         if (nLineEnd < 0)
             return nLength;
         const int64_t nStart = nLineEnd + 2;
         const int64_t nAfter = nDelimiter + nDelimiterLength;
         if (nLength - nAfter >= 3 && pData[nAfter] == '-' && pData[nAfter + 1] == '-')
             return nStart;
-        const int64_t nNext = MimeFindBytes(pData, nStart, nLength, strDelimiter);
+        const int64_t nNext = mime::MimeFindBytes(pData, nStart, nLength, strDelimiter);
         const int64_t nEnd = nNext >= 0 ? nNext : nLength;
 
         // The header is parsed once, into a plain header that tells the part's type, then handed to the part.
@@ -170,7 +170,7 @@ int64_t CMimeBody::LoadChildren(const char* pData, int64_t nLength, int64_t nDel
 int64_t CMimeBody::GetLength() const
 {
     const auto pCodec = CreateTransferCodec(*this);
-    pCodec->SetInput(m_pContent.get(), MimeClampLength(m_nContentLength), true);
+    pCodec->SetInput(m_pContent.get(), mime::MimeClampLength(m_nContentLength), true);
     int64_t nTotal = CMimeHeader::GetLength() + pCodec->GetOutputLength();
     if (m_listParts.empty())
         return nTotal;
@@ -186,8 +186,8 @@ int64_t CMimeBody::Store(char* pOut, int64_t nCapacity) const
     if (nHeader == 0)
         return 0;
     const auto pCodec = CreateTransferCodec(*this);
-    pCodec->SetInput(m_pContent.get(), MimeClampLength(m_nContentLength), true);
-    const int64_t nWritten = nHeader + pCodec->GetOutput(pOut + nHeader, MimeClampLength(nCapacity - nHeader));
+    pCodec->SetInput(m_pContent.get(), mime::MimeClampLength(m_nContentLength), true);
+    const int64_t nWritten = nHeader + pCodec->GetOutput(pOut + nHeader, mime::MimeClampLength(nCapacity - nHeader));
     if (m_listParts.empty())
         return nWritten;
     return StoreChildren(pOut, nCapacity, nWritten);

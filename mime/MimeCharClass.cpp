@@ -1,12 +1,12 @@
-#include "mime/MimeCharClass.h"
+#include "mime/MimeCharClass_p.h"
 
 namespace {
-constexpr uint8_t C = MIME_CONTROL;
-constexpr uint8_t S = MIME_SPACE;
-constexpr uint8_t A = MIME_ALNUM;
-constexpr uint8_t P = MIME_PUNCT;
-constexpr uint8_t X = MIME_SPECIAL;
-constexpr uint8_t H = MIME_HEXDIGIT;
+constexpr uint8_t C = mime::MIME_CONTROL;
+constexpr uint8_t S = mime::MIME_SPACE;
+constexpr uint8_t A = mime::MIME_ALNUM;
+constexpr uint8_t P = mime::MIME_PUNCT;
+constexpr uint8_t X = mime::MIME_SPECIAL;
+constexpr uint8_t H = mime::MIME_HEXDIGIT;
 }
 
 const uint8_t kMimeCharClass[128] = {
@@ -28,4 +28,4 @@ const uint8_t kMimeCharClass[128] = {
     A, A, A, P, P, P, P, C,
 };
 
-const char kMimeHexDigits[17] = "0123456789ABCDEF";
+const char mime::kMimeHexDigits[17] = "0123456789ABCDEF";

@@ -26,5 +26,9 @@ protected:
 };
 
 // Largest value a 32-bit length holds; bounds computed in 64 bits are clamped to it.
+namespace mime {
+
 constexpr int32_t kMimeMaxLength = INT32_MAX;
 inline int32_t MimeClampLength(int64_t n) { return n < 0 ? 0 : (n > kMimeMaxLength ? kMimeMaxLength : static_cast<int32_t>(n)); }
+
+} // namespace mime

@@ -1,6 +1,6 @@
 #include "mime/MimeHeader.h"
 
-#include "mime/MimeCharClass.h"
+#include "mime/MimeCharClass_p.h"
 
 #include <algorithm>
 #include <array>
@@ -66,7 +66,7 @@ const CMimeHeaderField* CMimeHeader::FindField(const char* pszName) const
 {
     const std::string_view name(pszName ? pszName : "");
     for (const CMimeHeaderField& field : m_listFields)
-        if (MimeEqualNoCase(field.GetNameString(), name))
+        if (mime::MimeEqualNoCase(field.GetNameString(), name))
             return &field;
     return nullptr;
 }
@@ -90,13 +90,13 @@ std::string CMimeHeader::GetFieldParameter(const char* pszField, const char* psz
     return strValue;
 }
 
-bool CMimeHeader::FindRawParameter(const char* pszField, const char* pszParam, MimeParameterValue& value) const
+bool CMimeHeader::FindRawParameter(const char* pszField, const char* pszParam, mime::MimeParameterValue& value) const
 {
     const CMimeHeaderField* pField = FindField(pszField);
-    return pField && MimeFindParameter(pField->GetRawValueString(), pszParam ? pszParam : "", value);
+    return pField && mime::MimeFindParameter(pField->GetRawValueString(), pszParam ? pszParam : "", value);
 }
 
-bool CMimeHeader::FindAttachmentName(MimeParameterValue& value) const
+bool CMimeHeader::FindAttachmentName(mime::MimeParameterValue& value) const
 {
     return (FindRawParameter("Content-Disposition", "filename", value) && !value.strBytes.empty()) ||
            (FindRawParameter("Content-Type", "name", value) && !value.strBytes.empty());
@@ -107,10 +107,10 @@ bool DispositionIs(const CMimeHeader& header, std::string_view type)
 {
     const char* pszValue = header.GetFieldValue("Content-Disposition");
     std::string_view value = pszValue ? pszValue : "";
-    while (!value.empty() && MimeIsWhiteSpace(static_cast<unsigned char>(value.front())))
+    while (!value.empty() && mime::MimeIsWhiteSpace(static_cast<unsigned char>(value.front())))
         value.remove_prefix(1);
     const size_t nEnd = value.find_first_of("; \t\r\n");
-    return value.substr(0, nEnd).size() == type.size() && MimeStartsWithNoCase(value, type);
+    return value.substr(0, nEnd).size() == type.size() && mime::MimeStartsWithNoCase(value, type);
 }
 }
 
@@ -120,7 +120,7 @@ bool CMimeHeader::HasInlineDisposition() const { return DispositionIs(*this, "in
 
 bool CMimeHeader::IsAttachment() const
 {
-    MimeParameterValue name;
+    mime::MimeParameterValue name;
     return HasAttachmentDisposition() || FindAttachmentName(name);
 }
 
@@ -129,7 +129,7 @@ MediaType CMimeHeader::GetMediaType() const
     const CMimeHeaderField* pField = FindField("Content-Type");
     const std::string_view value = pField ? std::string_view(pField->GetValueString()) : std::string_view("text");
     for (size_t i = 0; i < kMediaTypeNames.size(); ++i)
-        if (MimeStartsWithNoCase(value, kMediaTypeNames[i]))
+        if (mime::MimeStartsWithNoCase(value, kMediaTypeNames[i]))
             return static_cast<MediaType>(i);
     return MEDIA_UNKNOWN;
 }

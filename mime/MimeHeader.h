@@ -48,9 +48,9 @@ public:
     std::string GetName() const { return GetFieldParameter("Content-Type", "name"); }
     std::string GetFilename() const { return GetFieldParameter("Content-Disposition", "filename"); }
     // A parameter in any form it may be written in (see MimeFindParameter), read from the raw field value.
-    bool FindRawParameter(const char* pszField, const char* pszParam, MimeParameterValue& value) const;
+    bool FindRawParameter(const char* pszField, const char* pszParam, mime::MimeParameterValue& value) const;
     // The name the sender gave the part: Content-Disposition "filename", else Content-Type "name"; false if none.
-    bool FindAttachmentName(MimeParameterValue& value) const;
+    bool FindAttachmentName(mime::MimeParameterValue& value) const;
     bool HasAttachmentDisposition() const;
     bool HasInlineDisposition() const;
     // A part is an attachment when it is named or its disposition is "attachment".

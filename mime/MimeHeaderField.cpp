@@ -1,13 +1,13 @@
 #include "mime/MimeHeaderField.h"
 
-#include "mime/ByteSearch.h"
+#include "mime/ByteSearch_p.h"
 #include "mime/FieldCoderRegistry.h"
-#include "mime/MimeCharClass.h"
+#include "mime/MimeCharClass_p.h"
 
 #include <cstring>
 
 namespace {
-bool IsTokenByte(unsigned char c) { return c == '.' || c >= 0x80 || (c > ' ' && !MimeIsSpecial(c)); }
+bool IsTokenByte(unsigned char c) { return c == '.' || c >= 0x80 || (c > ' ' && !mime::MimeIsSpecial(c)); }
 
 // End of the value that starts at nStart: through the closing quote of a quoted string, or over a token.
 size_t ParameterValueEnd(const std::string& v, size_t nStart)
@@ -34,7 +34,7 @@ void CMimeHeaderField::GetValueWithoutParameters(std::string& strOut) const
         return;
     }
     size_t nEnd = nSemicolon;
-    while (nEnd > 0 && MimeIsWhiteSpace(static_cast<unsigned char>(m_strValue[nEnd - 1])))
+    while (nEnd > 0 && mime::MimeIsWhiteSpace(static_cast<unsigned char>(m_strValue[nEnd - 1])))
         --nEnd;
     strOut.assign(m_strValue, 0, nEnd);
 }
@@ -46,7 +46,7 @@ bool CMimeHeaderField::FindParameter(const char* pszParam, int64_t& nOffset, int
     const size_t n = v.size();
     size_t p = v.find(';');
     while (p != std::string::npos && p < n) {
-        while (p < n && (MimeIsWhiteSpace(static_cast<unsigned char>(v[p])) || v[p] == ';'))
+        while (p < n && (mime::MimeIsWhiteSpace(static_cast<unsigned char>(v[p])) || v[p] == ';'))
             ++p;
         const size_t nName = p;
         while (p < n && v[p] != '=' && v[p] != '\0')
@@ -58,8 +58,8 @@ bool CMimeHeaderField::FindParameter(const char* pszParam, int64_t& nOffset, int
             ++p;
         const size_t nValueEnd = ParameterValueEnd(v, p);
         const size_t nAfterName = nName + wanted.size();
-        if (nAfterName < n && MimeStartsWithNoCase(std::string_view(v).substr(nName), wanted) &&
-            (MimeIsWhiteSpace(static_cast<unsigned char>(v[nAfterName])) || v[nAfterName] == '=')) {
+        if (nAfterName < n && mime::MimeStartsWithNoCase(std::string_view(v).substr(nName), wanted) &&
+            (mime::MimeIsWhiteSpace(static_cast<unsigned char>(v[nAfterName])) || v[nAfterName] == '=')) {
             nOffset = static_cast<int64_t>(p);
             nLength = static_cast<int64_t>(nValueEnd - p);
             return true;
@@ -92,10 +92,10 @@ int64_t CMimeHeaderField::Load(const char* pData, int64_t nLength)
     m_strRawValue.clear();
     m_strCharset.clear();
     int64_t nLine = 0;
-    while (nLine < nLength && MimeIsWhiteSpace(static_cast<unsigned char>(pData[nLine]))) {
+    while (nLine < nLength && mime::MimeIsWhiteSpace(static_cast<unsigned char>(pData[nLine]))) {
         if (pData[nLine] == '\r')
             return 0;
-        const int64_t nEnd = MimeFindCrLf(pData, nLine, nLength);
+        const int64_t nEnd = mime::MimeFindCrLf(pData, nLine, nLength);
         if (nEnd < 0)
             return 0;
         nLine = nEnd + 2;
@@ -110,16 +110,16 @@ int64_t CMimeHeaderField::Load(const char* pData, int64_t nLength)
     }
     while (nValue < nLength && (pData[nValue] == ' ' || pData[nValue] == '\t'))
         ++nValue;
-    int64_t nEnd = MimeFindCrLf(pData, nValue, nLength);
+    int64_t nEnd = mime::MimeFindCrLf(pData, nValue, nLength);
     if (nEnd < 0)
         return 0;
     while (nEnd + 2 < nLength && (pData[nEnd + 2] == '\t' || pData[nEnd + 2] == ' ')) {
-        nEnd = MimeFindCrLf(pData, nEnd + 2, nLength);
+        nEnd = mime::MimeFindCrLf(pData, nEnd + 2, nLength);
         if (nEnd < 0)
             return 0;
     }
-    const auto pCoder = CreateFieldCoder(m_strName.c_str());
-    pCoder->SetInput(pData + nValue, MimeClampLength(nEnd - nValue), false);
+    const auto pCoder = mime::CreateFieldCoder(m_strName.c_str());
+    pCoder->SetInput(pData + nValue, mime::MimeClampLength(nEnd - nValue), false);
     m_strValue.resize(static_cast<size_t>(pCoder->GetOutputLength()));
     m_strValue.resize(static_cast<size_t>(pCoder->GetOutput(m_strValue.data(), static_cast<int32_t>(m_strValue.size()))));
     m_strCharset = pCoder->GetCharset();
@@ -132,9 +132,9 @@ int64_t CMimeHeaderField::Load(const char* pData, int64_t nLength)
 
 int64_t CMimeHeaderField::GetLength() const
 {
-    const auto pCoder = CreateFieldCoder(m_strName.c_str());
+    const auto pCoder = mime::CreateFieldCoder(m_strName.c_str());
     pCoder->SetCharset(m_strCharset);
-    pCoder->SetInput(m_strValue.data(), MimeClampLength(static_cast<int64_t>(m_strValue.size())), true);
+    pCoder->SetInput(m_strValue.data(), mime::MimeClampLength(static_cast<int64_t>(m_strValue.size())), true);
     return static_cast<int64_t>(m_strName.size()) + 4 + pCoder->GetOutputLength();
 }
 
@@ -146,10 +146,10 @@ int64_t CMimeHeaderField::Store(char* pOut, int64_t nCapacity) const
     std::memcpy(pOut, m_strName.data(), static_cast<size_t>(nName));
     pOut[nName] = ':';
     pOut[nName + 1] = ' ';
-    const auto pCoder = CreateFieldCoder(m_strName.c_str());
+    const auto pCoder = mime::CreateFieldCoder(m_strName.c_str());
     pCoder->SetCharset(m_strCharset);
-    pCoder->SetInput(m_strValue.data(), MimeClampLength(static_cast<int64_t>(m_strValue.size())), true);
-    const int32_t nValue = pCoder->GetOutput(pOut + nName + 2, MimeClampLength(nCapacity - nName - 4));
+    pCoder->SetInput(m_strValue.data(), mime::MimeClampLength(static_cast<int64_t>(m_strValue.size())), true);
+    const int32_t nValue = pCoder->GetOutput(pOut + nName + 2, mime::MimeClampLength(nCapacity - nName - 4));
     pOut[nName + 2 + nValue] = '\r';
     pOut[nName + 3 + nValue] = '\n';
     return nName + 4 + nValue;

@@ -1,9 +1,11 @@
 #include "mime/MimeParameter.h"
 
 #include "mime/EncodedText.h"
-#include "mime/MimeCharClass.h"
+#include "mime/MimeCharClass_p.h"
 
 #include <map>
+
+namespace mime {
 
 namespace {
 
@@ -154,3 +156,5 @@ bool MimeFindParameter(std::string_view rawValue, std::string_view name, MimePar
     value.strBytes = std::move(plain);
     return plainFound;
 }
+
+} // namespace mime

@@ -1,6 +1,6 @@
-#include "mime/QuotedPrintableCodec.h"
+#include "mime/QuotedPrintableCodec_p.h"
 
-#include "mime/MimeCharClass.h"
+#include "mime/MimeCharClass_p.h"
 
 #include <cstring>
 
@@ -20,14 +20,14 @@ unsigned char Nibble(unsigned char c) { return static_cast<unsigned char>((c <= 
 int32_t CQuotedPrintableCodec::EncodeBound(int64_t nLength, int64_t nNonAlnum)
 {
     const int64_t b = nLength + 2 * nNonAlnum;
-    return MimeClampLength(b + (b / 74) * 6);
+    return mime::MimeClampLength(b + (b / 74) * 6);
 }
 
 int32_t CQuotedPrintableCodec::GetEncodeLength() const
 {
     int64_t k = 0;
     for (int32_t i = 0; i < m_nInputLength; ++i)
-        k += MimeIsAlnum(static_cast<unsigned char>(m_pInput[i])) ? 0 : 1;
+        k += mime::MimeIsAlnum(static_cast<unsigned char>(m_pInput[i])) ? 0 : 1;
     return EncodeBound(m_nInputLength, k);
 }
 
@@ -78,8 +78,8 @@ int32_t CQuotedPrintableCodec::Encode(char* pOut, int32_t nCapacity) const
             nLine += 1;
         } else if (nCapacity - o >= 3) {
             pOut[o++] = '=';
-            pOut[o++] = kMimeHexDigits[c >> 4];
-            pOut[o++] = kMimeHexDigits[c & 0xF];
+            pOut[o++] = mime::kMimeHexDigits[c >> 4];
+            pOut[o++] = mime::kMimeHexDigits[c & 0xF];
             nLine += 3;
         }
     }
@@ -108,7 +108,7 @@ int32_t CQuotedPrintableCodec::DecodeBytes(const char* pIn, int32_t nLength, cha
             break;
         const unsigned char a = in[i + 1];
         const unsigned char b = in[i + 2];
-        if (MimeIsHexDigit(a) && MimeIsHexDigit(b)) {
+        if (mime::MimeIsHexDigit(a) && mime::MimeIsHexDigit(b)) {
             pOut[o++] = static_cast<char>((Nibble(a) << 4) | Nibble(b));
             i += 3;
         } else if (a == '\r' && b == '\n') {

@@ -23,8 +23,8 @@ const QString kSmtp = QStringLiteral("SMTP");
 // The decoded header texts of one e-mail; 8-bit bytes are read in the charset its Content-Type names.
 class HeaderTexts {
 public:
-    explicit HeaderTexts(const CMimeHeader& header) : m_header(header), m_charset(DeclaredCharset(header)) {}
-    QString operator()(const char* name) const { return HeaderFieldText(m_header, name, m_charset); }
+    explicit HeaderTexts(const CMimeHeader& header) : m_header(header), m_charset(display::DeclaredCharset(header)) {}
+    QString operator()(const char* name) const { return display::HeaderFieldText(m_header, name, m_charset); }
     const QByteArray& Charset() const { return m_charset; }
 
 private:
@@ -147,7 +147,7 @@ QString ExtensionOf(const QString& name)
 // The name an attachment is saved under: the one the preview shows, else one made from its media type.
 QString AttachmentName(const CMimeBody& part, const QByteArray& type, std::size_t number, const QByteArray& charset)
 {
-    const QString name = AttachmentNameOf(part, charset);
+    const QString name = display::AttachmentNameOf(part, charset);
     if (!name.isEmpty())
         return name;
     const QString suffix = QMimeDatabase().mimeTypeForName(QString::fromLatin1(type)).preferredSuffix();
@@ -176,7 +176,7 @@ OutlookAttachment MakeAttachment(const CMimeBody& part, const QByteArray& html, 
 {
     OutlookAttachment attachment;
     PropertyList& list = attachment.properties;
-    const QByteArray type = ContentType(part);
+    const QByteArray type = display::ContentType(part);
     AddInteger(list, PidTagAttachNumber, static_cast<std::int64_t>(number));
     AddInteger(list, PidTagObjectType, kObjectTypeAttachment);
     AddInteger(list, PidTagRenderingPosition, -1);
@@ -218,11 +218,11 @@ bool Contains(const std::vector<const CMimeBody*>& parts, const CMimeBody* part)
 void CollectPlainAlternatives(const CMimeBody& body, const std::vector<const CMimeBody*>& shown,
     std::vector<const CMimeBody*>& plain)
 {
-    const bool alternative = ContentType(body) == "multipart/alternative";
+    const bool alternative = display::ContentType(body) == "multipart/alternative";
     for (const auto& child : body.GetParts()) {
         if (alternative) {
-            for (const CMimeBody* part : ShownTextParts(*child)) {
-                if (ContentType(*part) == "text/plain" && !Contains(shown, part) && !Contains(plain, part))
+            for (const CMimeBody* part : display::ShownTextParts(*child)) {
+                if (display::ContentType(*part) == "text/plain" && !Contains(shown, part) && !Contains(plain, part))
                     plain.push_back(part);
             }
         }
@@ -234,7 +234,7 @@ QByteArray JoinedText(const std::vector<const CMimeBody*>& parts)
 {
     QByteArray text;
     for (const CMimeBody* part : parts)
-        text += (text.isEmpty() ? QByteArray() : QByteArrayLiteral("\r\n")) + PartTextUtf8(*part);
+        text += (text.isEmpty() ? QByteArray() : QByteArrayLiteral("\r\n")) + display::PartTextUtf8(*part);
     return text;
 }
 
@@ -244,17 +244,17 @@ QByteArray JoinedText(const std::vector<const CMimeBody*>& parts)
 void AddContent(OutlookMessage& message, CMimeMessage& mime, const QByteArray& charset,
     std::int64_t fallbackFileTime, int depth)
 {
-    const std::vector<const CMimeBody*> shown = ShownTextParts(mime);
+    const std::vector<const CMimeBody*> shown = display::ShownTextParts(mime);
     const auto html = std::find_if(shown.begin(), shown.end(),
-        [](const CMimeBody* part) { return ContentType(*part) == "text/html"; });
+        [](const CMimeBody* part) { return display::ContentType(*part) == "text/html"; });
     std::vector<const CMimeBody*> plain;
     for (const CMimeBody* part : shown) {
-        if (ContentType(*part) != "text/html")
+        if (display::ContentType(*part) != "text/html")
             plain.push_back(part);
     }
     if (plain.empty())
         CollectPlainAlternatives(mime, shown, plain);
-    const QByteArray htmlBytes = html == shown.end() ? QByteArray() : PartTextUtf8(**html);
+    const QByteArray htmlBytes = html == shown.end() ? QByteArray() : display::PartTextUtf8(**html);
     if (!plain.empty() || html == shown.end())
         message.properties.push_back(UnicodeProperty(PidTagBody, U16(JoinedText(plain))));
     if (html != shown.end()) {
@@ -282,8 +282,8 @@ OutlookMessage BuildMessage(std::string_view rawEmail, std::int64_t fallbackFile
 {
     // Used in place unless its line ends need mending.
     QByteArray normalised = QByteArray::fromRawData(rawEmail.data(), static_cast<qsizetype>(rawEmail.size()));
-    if (!HasCrLfBeforeNul(normalised))
-        NormalizeLineEnds(normalised);
+    if (!display::HasCrLfBeforeNul(normalised))
+        display::NormalizeLineEnds(normalised);
     QByteArrayView data(normalised);
     // The header parser ends the header at a line that starts with CR, so a leading line break would hide it.
     while (data.startsWith("\r\n"))
@@ -299,7 +299,7 @@ OutlookMessage BuildMessage(std::string_view rawEmail, std::int64_t fallbackFile
     AddSender(list, header);
     AddTimes(list, header, fallbackFileTime);
     AddIdentifiers(list, header);
-    AddText(list, PidTagTransportMessageHeaders, Utf8OrAnsiToWide(HeaderBlock(data)));
+    AddText(list, PidTagTransportMessageHeaders, display::Utf8OrAnsiToWide(HeaderBlock(data)));
     AddRecipients(message, header, "To", kRecipientTo, PidTagDisplayTo);
     AddRecipients(message, header, "Cc", kRecipientCc, PidTagDisplayCc);
     AddRecipients(message, header, "Bcc", kRecipientBcc, PidTagDisplayBcc);
@@ -309,7 +309,7 @@ OutlookMessage BuildMessage(std::string_view rawEmail, std::int64_t fallbackFile
         normalised = QByteArray();
         AddContent(message, mime, header.Charset(), fallbackFileTime, depth);
     } else { // what no parser reads is kept as the text of the message
-        list.push_back(UnicodeProperty(PidTagBody, U16(TextToUtf8(data.toByteArray(), QByteArray()))));
+        list.push_back(UnicodeProperty(PidTagBody, U16(display::TextToUtf8(data.toByteArray(), QByteArray()))));
     }
     const bool hasAttachments = !message.attachments.empty();
     AddInteger(list, PidTagMessageFlags, kMessageFlagRead | (hasAttachments ? kMessageFlagHasAttach : 0));

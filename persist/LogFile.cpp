@@ -54,7 +54,7 @@ bool CLogFile::Open(const QString& desktopFolder, const QDateTime& now)
     if (!created && errno == EEXIST)
         fd = OpenFile(native, 0);
     if (fd < 0) {
-        qCWarning(lcPersist) << "log file cannot be opened:" << m_strLogPath;
+        qCWarning(persist::lcPersist) << "log file cannot be opened:" << m_strLogPath;
         return false;
     }
     // Keeps a second writer of ours out, the nearest thing to opening without sharing.

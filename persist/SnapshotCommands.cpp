@@ -7,35 +7,37 @@
 #include "scan/ScannedFiles.h"
 #include "jobs/StatusTime.h"
 
+namespace persist {
+
 namespace {
 
 constexpr int kLoadedFileImage = 0;
 
-void ResetScanResult(JobContext& ctx)
+void ResetScanResult(jobs::JobContext& ctx)
 {
     ctx.frame.m_nFileCount = 0;
     ctx.ui.TreeDeleteAllItems();
     ctx.ui.ListDeleteAll();
     ctx.ui.ClearPreview();
-    ctx.frame.m_strPreviewFile = CreateBlankPreviewPage(JobTempFolder(ctx));
+    ctx.frame.m_strPreviewFile = display::CreateBlankPreviewPage(jobs::JobTempFolder(ctx));
     ctx.ui.NavigatePreview(ctx.frame.m_strPreviewFile);
-    ctx.ui.ShowPane(kLogViewerTab);
-    DiscardScannedFiles(ctx.frame);
+    ctx.ui.ShowPane(jobs::kLogViewerTab);
+    scan::DiscardScannedFiles(ctx.frame);
 }
 
 // The stored flags are derived again from the path; the offsets are taken as they are.
-void AddRecord(JobContext& ctx, SnapshotRecord& record)
+void AddRecord(jobs::JobContext& ctx, SnapshotRecord& record)
 {
     ctx.app.m_strCurrentFile = record.strPath;
     ++ctx.frame.m_nFileCount;
-    const HTreeItem fileItem = InsertFileItem(ctx, record.strPath, kLoadedFileImage);
-    MboxFileScanner& scanner = AddScannedFile(ctx, record.strPath);
+    const jobs::HTreeItem fileItem = scan::InsertFileItem(ctx, record.strPath, kLoadedFileImage);
+    MboxFileScanner& scanner = scan::AddScannedFile(ctx, record.strPath);
     scanner.m_offsets = std::move(record.offsets);
     if (scanner.Open(record.strPath))
-        InsertFolderItem(ctx, fileItem, record.strPath, MessageCount(scanner.m_offsets));
+        scan::InsertFolderItem(ctx, fileItem, record.strPath, scan::MessageCount(scanner.m_offsets));
 }
 
-SnapshotOutcome ReadRecords(JobContext& ctx, SnapshotReader& reader)
+SnapshotOutcome ReadRecords(jobs::JobContext& ctx, SnapshotReader& reader)
 {
     for (;;) {
         SnapshotRecord record;
@@ -51,7 +53,7 @@ SnapshotOutcome ReadRecords(JobContext& ctx, SnapshotReader& reader)
     }
 }
 
-void Finish(JobContext& ctx, const QString& message)
+void Finish(jobs::JobContext& ctx, const QString& message)
 {
     ctx.ui.OutputLine(message);
     ctx.ui.MessageBox(message);
@@ -59,9 +61,9 @@ void Finish(JobContext& ctx, const QString& message)
 
 } // namespace
 
-SnapshotOutcome OnSaveSnapshot(JobContext& ctx)
+SnapshotOutcome OnSaveSnapshot(jobs::JobContext& ctx)
 {
-    if (RefuseWhileRunning(ctx))
+    if (jobs::RefuseWhileRunning(ctx))
         return SnapshotOutcome::NotRun;
     if (!ctx.ui.TreeHasItems()) {
         ctx.ui.MessageBox(QStringLiteral("Please select file to recover data."));
@@ -73,8 +75,8 @@ SnapshotOutcome OnSaveSnapshot(JobContext& ctx)
         ctx.ui.SetWaitCursor(false);
         return SnapshotOutcome::NotRun;
     }
-    ctx.ui.ShowPane(kLogViewerTab);
-    ctx.ui.OutputLine(QStringLiteral(" file is saving for Snapshot.    ") + StatusTimeText());
+    ctx.ui.ShowPane(jobs::kLogViewerTab);
+    ctx.ui.OutputLine(QStringLiteral(" file is saving for Snapshot.    ") + jobs::StatusTimeText());
     const bool written = WriteSnapshot(path, ctx.frame.m_vecScannedFiles);
     ctx.app.g_bProcessRunning.Release();
     ctx.ui.SetWaitCursor(false);
@@ -84,14 +86,14 @@ SnapshotOutcome OnSaveSnapshot(JobContext& ctx)
     return SnapshotOutcome::FileFailed;
 }
 
-SnapshotOutcome OnLoadSnapshot(JobContext& ctx)
+SnapshotOutcome OnLoadSnapshot(jobs::JobContext& ctx)
 {
-    if (RefuseWhileRunning(ctx))
+    if (jobs::RefuseWhileRunning(ctx))
         return SnapshotOutcome::NotRun;
     return LoadSnapshotFile(ctx, ctx.ui.ChooseSnapshotToLoad());
 }
 
-SnapshotOutcome LoadSnapshotFile(JobContext& ctx, const QString& path)
+SnapshotOutcome LoadSnapshotFile(jobs::JobContext& ctx, const QString& path)
 {
     if (path.isEmpty() || !ctx.app.g_bProcessRunning.TryAcquire())
         return SnapshotOutcome::NotRun;
@@ -110,3 +112,5 @@ SnapshotOutcome LoadSnapshotFile(JobContext& ctx, const QString& path)
                : QStringLiteral("The snapshot file is damaged; the files stored before the damage were loaded."));
     return outcome;
 }
+
+} // namespace persist

@@ -1,6 +1,8 @@
 #pragma once
 #include "jobs/JobContext.h"
 
+namespace persist {
+
 enum class SnapshotOutcome {
     NotRun,     // refused, nothing to save, or the chooser was cancelled
     Done,
@@ -9,9 +11,11 @@ enum class SnapshotOutcome {
 };
 
 // Save Snapshot: writes every scanned file with its offset table to the file the user chooses.
-SnapshotOutcome OnSaveSnapshot(JobContext& ctx);
+SnapshotOutcome OnSaveSnapshot(jobs::JobContext& ctx);
 
 // Load Snapshot: replaces the current scan by the one in the file the user chooses and rebuilds the tree.
-SnapshotOutcome OnLoadSnapshot(JobContext& ctx);
+SnapshotOutcome OnLoadSnapshot(jobs::JobContext& ctx);
 // The same with the file already chosen (a snapshot named on the command line); "" loads nothing.
-SnapshotOutcome LoadSnapshotFile(JobContext& ctx, const QString& path);
+SnapshotOutcome LoadSnapshotFile(jobs::JobContext& ctx, const QString& path);
+
+} // namespace persist

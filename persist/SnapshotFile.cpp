@@ -4,6 +4,8 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+namespace persist {
+
 namespace {
 
 constexpr uint64_t kFixedRecordTail = 1 + 1 + 8; // the two flags and the offset count
@@ -126,3 +128,5 @@ bool SnapshotReader::ReadOffsets(MessageOffsetTable& offsets)
         offset = qFromLittleEndian(offset);
     return true;
 }
+
+} // namespace persist

@@ -5,6 +5,8 @@
 #include <QString>
 #include <vector>
 
+namespace persist {
+
 // One scanned file as a snapshot stores it.
 struct SnapshotRecord {
     QString strPath;
@@ -38,3 +40,5 @@ private:
     uint32_t m_recordsLeft = 0;
     bool m_damaged = false;
 };
+
+} // namespace persist

@@ -15,7 +15,7 @@ CFile::~CFile() { Close(); }
 bool CFile::Open(const QString& path)
 {
     Close();
-    const QByteArray native = NativePath(path);
+    const QByteArray native = platform::NativePath(path);
     int fd;
     // Without O_NONBLOCK, opening a named pipe would wait for a writer forever.
     do {
@@ -23,7 +23,7 @@ bool CFile::Open(const QString& path)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int error = errno;
-        qCInfo(lcPlatform) << "cannot open" << path << ::strerror(error);
+        qCInfo(platform::lcPlatform) << "cannot open" << path << ::strerror(error);
         return false;
     }
     return Adopt(fd);
@@ -34,7 +34,7 @@ bool CFile::OpenInFolder(const QString& folder, const QString& name)
     Close();
     if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || name.contains(QChar(0)))
         return false;
-    QByteArray nativeFolder = NativePath(folder);
+    QByteArray nativeFolder = platform::NativePath(folder);
     // A trailing slash would have a link to a folder followed.
     while (nativeFolder.size() > 1 && nativeFolder.endsWith('/'))
         nativeFolder.chop(1);
@@ -43,7 +43,7 @@ bool CFile::OpenInFolder(const QString& folder, const QString& name)
         return false;
     int fd;
     do {
-        fd = ::openat(dir, NativePath(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        fd = ::openat(dir, platform::NativePath(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     ::close(dir);
     return fd >= 0 && Adopt(fd);

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+namespace platform {
+
 QString GetDesktopFolder()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
@@ -10,3 +12,5 @@ QString GetDesktopFolder()
         return QString();
     return folder;
 }
+
+} // namespace platform

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+namespace platform {
+
 namespace {
 
 constexpr char16_t kFirstKeptByte = 0xDC80;
@@ -85,3 +87,5 @@ bool PathIsFolder(const QString& path)
     struct stat info {};
     return ::stat(NativePath(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
+
+} // namespace platform

@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+namespace platform {
+
 // File names on Linux are bytes, not always UTF-8 (an old archive named in Latin-1). A path text keeps each
 // byte that is not part of valid UTF-8 as the lone surrogate U+DC80..U+DCFF (Python's "surrogateescape"),
 // so the bytes survive the text, the frame's messages and a snapshot file, and open the same file again.
@@ -15,3 +17,5 @@ QString ReadablePath(QString path);
 // Whether the file a path text names exists, and whether it is a folder (links followed).
 bool PathExists(const QString& path);
 bool PathIsFolder(const QString& path);
+
+} // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/OpenAddress.h"
 
+namespace platform {
+
 bool OpenAddress(IUserPrompts& prompts, const QString& address)
 {
     if (prompts.OpenUrl(address))
@@ -7,3 +9,5 @@ bool OpenAddress(IUserPrompts& prompts, const QString& address)
     prompts.MessageBox(QStringLiteral("No program could open this address. Copy it from here:\n\n") + address);
     return false;
 }
+
+} // namespace platform

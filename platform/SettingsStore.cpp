@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+namespace platform {
+
 namespace {
 
 QSettings Store()
@@ -35,3 +37,5 @@ void WriteSetting(const QString& name, const QVariant& value)
     store.setValue(name, value);
     store.sync();
 }
+
+} // namespace platform

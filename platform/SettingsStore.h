@@ -2,6 +2,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace platform {
+
 // The program's one setting, "ApplicationLook": the visual style id (210 to 219).
 constexpr int kDefaultApplicationLook = 215;
 constexpr int kFirstApplicationLook = 210;
@@ -14,3 +16,5 @@ void WriteApplicationLook(int look);
 // Other values under the same key (the window's layout); an invalid value when absent.
 QVariant ReadSetting(const QString& name);
 void WriteSetting(const QString& name, const QVariant& value);
+
+} // namespace platform

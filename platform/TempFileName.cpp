@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace platform {
+
 namespace {
 
 // Numbers are 1..0xFFFF like the classic call; the start moves on per call so that names are rarely taken.
@@ -43,3 +45,5 @@ QString GetTempFileName(const QString& folder, const QString& prefix)
     }
     return QString();
 }
+
+} // namespace platform

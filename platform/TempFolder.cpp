@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace platform {
+
 namespace {
 
 QString WithTrailingSlash(const QString& path)
@@ -161,3 +163,5 @@ void RemoveTempFolders()
     }
     g_folders.clear();
 }
+
+} // namespace platform

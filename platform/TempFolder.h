@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+namespace platform {
+
 // The system temporary folder without a trailing "/": TMPDIR, else /tmp. Never "" (a TMPDIR that does not
 // exist is returned as it is, so that nothing lands in the root folder instead).
 QString SystemTempPath();
@@ -17,3 +19,5 @@ void EmptyFolder(const QString& folder);
 
 // Empties and removes every private folder this run made; a folder that still holds something stays.
 void RemoveTempFolders();
+
+} // namespace platform

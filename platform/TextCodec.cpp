@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace platform {
+
 namespace {
 
 constexpr char kAnsiCharset[] = "WINDOWS-1252";
@@ -279,3 +281,5 @@ bool CharsetToWide(QByteArrayView bytes, QByteArrayView charset, QString& text)
         text = QString(reinterpret_cast<const QChar*>(wide.constData()), wide.size() / 2);
     return valid;
 }
+
+} // namespace platform

@@ -7,6 +7,8 @@
 #include <array>
 #include <sys/vfs.h>
 
+namespace platform {
+
 namespace {
 
 // statfs f_type values of the kernel's own file systems (linux/magic.h).
@@ -43,3 +45,5 @@ bool IsVirtualFileSystem(const QString& folder)
     // devtmpfs reports the tmpfs magic; only the mount table tells the two apart.
     return magic == kTmpfsMagic && QStorageInfo(folder).fileSystemType() == "devtmpfs";
 }
+
+} // namespace platform

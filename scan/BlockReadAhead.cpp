@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace scan {
+
 BlockReadAhead::BlockReadAhead(const CFile& file, uint64_t length, uint64_t blockSize, uint64_t lookAhead)
     : m_file(file), m_length(length), m_blockSize(blockSize), m_lookAhead(lookAhead), m_reader([this] { ReadAll(); })
 {
@@ -62,3 +64,5 @@ bool BlockReadAhead::Fill(Slot& slot, uint64_t begin)
     slot.bytes.resize(std::max<size_t>(slot.bytes.size(), size_t(slot.to - slot.from)));
     return m_file.ReadAt(slot.from, slot.bytes.data(), slot.to - slot.from) == int64_t(slot.to - slot.from);
 }
+
+} // namespace scan

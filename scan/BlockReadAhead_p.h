@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace scan {
+
 // Reads a file's blocks in order on a thread of its own, so that the next block is read while this one is
 // searched. Block k holds the bytes [k * blockSize, (k + 1) * blockSize) of the first length bytes, with
 // the byte before and up to lookAhead bytes after.
@@ -46,3 +48,5 @@ private:
     uint64_t m_taken = 0; // blocks handed out by Next
     std::thread m_reader; // last: it starts once the members it uses exist
 };
+
+} // namespace scan

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace scan {
+
 // Bytes of a file held in memory: data[0] is the file's byte at origin; valid up to end (exclusive).
 struct ByteSpan {
     const unsigned char* data = nullptr;
@@ -18,3 +20,5 @@ public:
     virtual ~BlockMatcher() = default;
     virtual void Match(const ByteSpan& span, uint64_t begin, uint64_t end) = 0;
 };
+
+} // namespace scan

@@ -2,6 +2,8 @@
 
 #include "scan/HeaderNames_p.h"
 
+namespace scan {
+
 void CrLfHistory::Push(uint64_t crOffset, uint8_t namesOfNextLine)
 {
     m_breaks[m_next] = {crOffset, namesOfNextLine};
@@ -24,3 +26,5 @@ uint64_t CrLfHistory::FindHeaderStartBefore(uint64_t offset) const
     }
     return result;
 }
+
+} // namespace scan

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace scan {
+
 // The last ten CR LF line breaks seen by a forward scan, with the header names their next lines begin with,
 // so the backward search for a header start costs nothing however far back the breaks lie.
 class CrLfHistory {
@@ -25,3 +27,5 @@ private:
     size_t m_count = 0;
     size_t m_next = 0;
 };
+
+} // namespace scan

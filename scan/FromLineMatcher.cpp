@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
+
+namespace scan {
 
 namespace {
 
@@ -70,3 +73,5 @@ void FromLineMatcher::Match(const ByteSpan& span, uint64_t begin, uint64_t end)
         if (span.At(at) == 'F' && IsLineBreak(span.At(at - 1)))
             TestCandidate(span, at, m_offsets);
 }
+
+} // namespace scan

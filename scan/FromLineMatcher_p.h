@@ -3,6 +3,8 @@
 #include "scan/MboxFileScanner.h"
 #include "scan/VectorPath.h"
 
+namespace scan {
+
 // Finds a line break (LF or CR) followed by "From " and records the offset of the break.
 class FromLineMatcher : public BlockMatcher {
 public:
@@ -17,3 +19,5 @@ private:
     uint64_t m_length;
     VectorPath m_path;
 };
+
+} // namespace scan

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace scan {
+
 enum HeaderName : uint8_t { kHeaderTo = 1, kHeaderFrom = 2, kHeaderSubject = 4 };
 
 // Which of "To:", "From:", "Subject:" the bytes begin with; available bounds the bytes that may be looked at.
@@ -19,3 +21,5 @@ inline uint8_t HeaderNamesAt(const unsigned char* bytes, uint64_t available)
         names |= kHeaderSubject;
     return names;
 }
+
+} // namespace scan

@@ -4,6 +4,8 @@
 #include <csignal>
 #include <mutex>
 
+namespace scan {
+
 namespace {
 
 thread_local sigjmp_buf* t_recovery = nullptr;
@@ -44,3 +46,5 @@ bool MappedReadGuard::RunCall(void (*call)(void*), void* code)
     t_recovery = nullptr;
     return true;
 }
+
+} // namespace scan

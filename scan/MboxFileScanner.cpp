@@ -35,7 +35,7 @@ std::optional<uint64_t> NextLineStart(const CFile& file, uint64_t from)
 }
 
 // Maps the block's pages in one call instead of one page fault at a time; a failure only costs the speed-up.
-void PrefaultPages(const ByteSpan& span, uint64_t begin, uint64_t end)
+void PrefaultPages(const scan::ByteSpan& span, uint64_t begin, uint64_t end)
 {
     static const uint64_t pageSize = uint64_t(::sysconf(_SC_PAGESIZE));
     const uint64_t first = begin / pageSize * pageSize;
@@ -46,13 +46,13 @@ void PrefaultPages(const ByteSpan& span, uint64_t begin, uint64_t end)
 
 int MboxFileScanner::ScanFromLines()
 {
-    FromLineMatcher matcher(m_offsets, GetLength(), m_vectorPath);
+    scan::FromLineMatcher matcher(m_offsets, GetLength(), m_vectorPath);
     return Scan(matcher);
 }
 
 int MboxFileScanner::ScanMimeVersion(const QString& path)
 {
-    MimeVersionMatcher matcher(m_offsets, GetLength(), path);
+    scan::MimeVersionMatcher matcher(m_offsets, GetLength(), path);
     return Scan(matcher);
 }
 
@@ -64,7 +64,7 @@ bool MboxFileScanner::HasHeaderLinesAfter(const CFile& file, uint64_t offset)
         const int64_t got = file.ReadAt(*lineStart, head.data(), head.size());
         if (got <= 0)
             return false;
-        if (HeaderNamesAt(head.data(), uint64_t(got)) != 0)
+        if (scan::HeaderNamesAt(head.data(), uint64_t(got)) != 0)
             return true;
         lineStart = NextLineStart(file, *lineStart);
     }
@@ -72,21 +72,21 @@ bool MboxFileScanner::HasHeaderLinesAfter(const CFile& file, uint64_t offset)
 }
 
 // The length is read once; both paths scan exactly that many bytes even if the file changes meanwhile.
-int MboxFileScanner::Scan(BlockMatcher& matcher)
+int MboxFileScanner::Scan(scan::BlockMatcher& matcher)
 {
     const uint64_t length = GetLength();
-    ScanProgress progress(m_hWndNotify, length);
+    scan::ScanProgress progress(m_hWndNotify, length);
     progress.Start();
     CFileMapping mapping;
     ScanEnd completed;
     if (m_bAllowMapping && mapping.Map(*this) && mapping.Size() >= length) {
-        const ByteSpan whole{mapping.Data(), 0, length};
+        const scan::ByteSpan whole{mapping.Data(), 0, length};
         completed = ScanBlocks(length, matcher, progress, [&](uint64_t begin, uint64_t end) {
             PrefaultPages(whole, begin, std::min(length, end + kLookAhead));
             return std::optional(whole);
         });
     } else {
-        BlockReadAhead blocks(*this, length, kBlockSize, kLookAhead);
+        scan::BlockReadAhead blocks(*this, length, kBlockSize, kLookAhead);
         completed = ScanBlocks(length, matcher, progress, [&](uint64_t, uint64_t) { return blocks.Next(); });
     }
     if (completed == ScanEnd::Done)
@@ -98,7 +98,7 @@ int MboxFileScanner::Scan(BlockMatcher& matcher)
 
 // A stop, a read error or a file that shrank under its mapping ends the scan without the length entry.
 template <class Fetch>
-MboxFileScanner::ScanEnd MboxFileScanner::ScanBlocks(uint64_t length, BlockMatcher& matcher, ScanProgress& progress,
+MboxFileScanner::ScanEnd MboxFileScanner::ScanBlocks(uint64_t length, scan::BlockMatcher& matcher, scan::ScanProgress& progress,
                                                      Fetch&& fetch)
 {
     for (uint64_t begin = 0; begin < length; begin += kBlockSize) {
@@ -108,8 +108,8 @@ MboxFileScanner::ScanEnd MboxFileScanner::ScanBlocks(uint64_t length, BlockMatch
         progress.Advance(end);
         if (begin == 0)
             m_offsets.push_back(0);
-        const std::optional<ByteSpan> span = fetch(begin, end);
-        if (!span || !MappedReadGuard::Run([&] { matcher.Match(*span, begin, end); }))
+        const std::optional<scan::ByteSpan> span = fetch(begin, end);
+        if (!span || !scan::MappedReadGuard::Run([&] { matcher.Match(*span, begin, end); }))
             return ScanEnd::CutShort;
     }
     return ScanEnd::Done;

@@ -11,8 +11,8 @@
 
 using MessageOffsetTable = std::vector<uint64_t>;
 
-class BlockMatcher;
-class ScanProgress;
+namespace scan { class BlockMatcher; }
+namespace scan { class ScanProgress; }
 
 // One mailbox file: finds where its messages begin and stays open so their bytes can be read later.
 class MboxFileScanner : public CFile {
@@ -37,14 +37,14 @@ public:
     // same table, so blocks are read unless mapping is asked for.
     bool m_bAllowMapping = false;
     // The widest the processor has; tests set each path in turn.
-    VectorPath m_vectorPath = WidestVectorPath();
+    scan::VectorPath m_vectorPath = scan::WidestVectorPath();
     // Set by a scan that could not read the file to the length it had at the start (it shrank, or a read
     // failed): its table then lacks the length entry, or (a file that shrank after it was read) is stale.
     bool m_bCutShort = false;
 
 private:
     enum class ScanEnd { Done, Stopped, CutShort };
-    int Scan(BlockMatcher& matcher);
+    int Scan(scan::BlockMatcher& matcher);
     template <class Fetch>
-    ScanEnd ScanBlocks(uint64_t length, BlockMatcher& matcher, ScanProgress& progress, Fetch&& fetch);
+    ScanEnd ScanBlocks(uint64_t length, scan::BlockMatcher& matcher, scan::ScanProgress& progress, Fetch&& fetch);
 };

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace scan {
+
 namespace {
 constexpr char kMimeVersion[] = "MIME-Version: 1.0";
 constexpr uint64_t kMimeVersionSize = sizeof(kMimeVersion) - 1;
@@ -44,3 +46,5 @@ void MimeVersionMatcher::OnLineBreak(const ByteSpan& span, uint64_t lf)
     else
         m_offsets.push_back(m_reader.IsOpen() ? m_history.FindHeaderStartBefore(lf) : lf);
 }
+
+} // namespace scan

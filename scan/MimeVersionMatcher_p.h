@@ -4,6 +4,8 @@
 #include "scan/CrLfHistory_p.h"
 #include "scan/MboxFileScanner.h"
 
+namespace scan {
+
 // Finds LF followed by "MIME-Version: 1.0"; from the second such line on, records where its message
 // begins: at that LF when header lines follow it, else at the header block found above it.
 class MimeVersionMatcher : public BlockMatcher {
@@ -20,3 +22,5 @@ private:
     CrLfHistory m_history;
     uint64_t m_matches = 0;
 };
+
+} // namespace scan

@@ -7,12 +7,14 @@
 #include "scan/ScanLog_p.h"
 #include "scan/ScannedFiles.h"
 
+namespace scan {
+
 namespace {
 
 constexpr int kScannedFileImage = 1;
 constexpr int64_t kProgressRange = 1000;
 
-void Status(JobContext& ctx, const QString& line) { ctx.ui.OutputLine(line); }
+void Status(jobs::JobContext& ctx, const QString& line) { ctx.ui.OutputLine(line); }
 
 bool IsRunning(const CAppMembers& app) { return app.g_bProcessRunning.IsRunning(); }
 
@@ -22,21 +24,21 @@ QString SelectedPath(const CAppMembers& app)
     return app.m_vecMboxFiles.isEmpty() ? app.m_strCurrentFile : app.m_vecMboxFiles.first();
 }
 
-void ResetWindow(JobContext& ctx)
+void ResetWindow(jobs::JobContext& ctx)
 {
     ctx.ui.ClearPreview();
     ctx.ui.LogDeleteAll();
     ctx.ui.TreeDeleteAllItems();
     ctx.ui.ListDeleteAll();
     ctx.frame.m_nFileCount = 0;
-    ctx.ui.ShowPane(kLogViewerTab);
+    ctx.ui.ShowPane(jobs::kLogViewerTab);
 }
 
-void ScanOneFile(JobContext& ctx, const QString& path)
+void ScanOneFile(jobs::JobContext& ctx, const QString& path)
 {
     ctx.app.m_strCurrentFile = path;
     ++ctx.frame.m_nFileCount;
-    const HTreeItem fileItem = InsertFileItem(ctx, path, kScannedFileImage);
+    const jobs::HTreeItem fileItem = InsertFileItem(ctx, path, kScannedFileImage);
     MboxFileScanner& scanner = AddScannedFile(ctx, path);
     if (!scanner.Open(path)) {
         qCWarning(lcScan) << "cannot open" << path;
@@ -56,33 +58,33 @@ void ScanOneFile(JobContext& ctx, const QString& path)
 
 } // namespace
 
-bool BeginOpenCommand(JobContext& ctx)
+bool BeginOpenCommand(jobs::JobContext& ctx)
 {
-    return BeginJob(ctx);
+    return jobs::BeginJob(ctx);
 }
 
-void CancelOpenCommand(JobContext& ctx) { ctx.app.g_bProcessRunning.Release(); }
+void CancelOpenCommand(jobs::JobContext& ctx) { ctx.app.g_bProcessRunning.Release(); }
 
-JobWork PrepareScanFiles(JobContext& ctx)
+jobs::JobWork PrepareScanFiles(jobs::JobContext& ctx)
 {
-    EmptyFolder(JobTempFolder(ctx));
+    platform::EmptyFolder(jobs::JobTempFolder(ctx));
     const QString selected = SelectedPath(ctx.app);
     ResetWindow(ctx);
     ctx.ui.SetCaptionText(selected);
-    Status(ctx, QStringLiteral("Kavren MBOX to PST Conversion process starts.  ") + StatusTimeText());
+    Status(ctx, QStringLiteral("Kavren MBOX to PST Conversion process starts.  ") + jobs::StatusTimeText());
     Status(ctx, selected + QStringLiteral(" File is selected for conversion...."));
     ctx.ui.ShowProgressBar(true);
     ctx.ui.ProgressRange(0, kProgressRange);
     DiscardScannedFiles(ctx.frame);
-    return [](JobContext& job) { ScanFilesThread(job); };
+    return [](jobs::JobContext& job) { ScanFilesThread(job); };
 }
 
-void StartScanFiles(JobContext& ctx)
+void StartScanFiles(jobs::JobContext& ctx)
 {
     ctx.frame.m_worker.Start([ctx, work = PrepareScanFiles(ctx)]() mutable { work(ctx); });
 }
 
-int ScanFilesThread(JobContext ctx)
+int ScanFilesThread(jobs::JobContext ctx)
 {
     for (qsizetype i = 0; i < ctx.app.m_vecMboxFiles.size(); ++i) {
         ScanOneFile(ctx, ctx.app.m_vecMboxFiles[i]);
@@ -102,7 +104,7 @@ int ScanFilesThread(JobContext ctx)
     return 1;
 }
 
-void OnStopCommand(JobContext& ctx)
+void OnStopCommand(jobs::JobContext& ctx)
 {
     if (!ctx.app.g_bProcessRunning.IsRunning())
         return;
@@ -112,3 +114,5 @@ void OnStopCommand(JobContext& ctx)
     if (MboxFileScanner* scanner = ctx.frame.m_pCurScanner.load())
         scanner->m_bContinue = false;
 }
+
+} // namespace scan

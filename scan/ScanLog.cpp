@@ -1,3 +1,7 @@
 #include "scan/ScanLog_p.h"
 
+namespace scan {
+
 Q_LOGGING_CATEGORY(lcScan, "orlanda.scan", QtCriticalMsg)
+
+} // namespace scan

@@ -1,5 +1,7 @@
 #include "scan/ScanProgress_p.h"
 
+namespace scan {
+
 namespace {
 constexpr uint64_t kStep = 100;
 constexpr uint64_t kRange = 1000;
@@ -32,3 +34,5 @@ void ScanProgress::Send(int64_t pos)
     if (m_notify)
         m_notify->ProgressPos(pos);
 }
+
+} // namespace scan

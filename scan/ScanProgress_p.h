@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace scan {
+
 // A scan's progress on a 0..1000 bar: the position at every 100th byte is floor(p * 1000 / length),
 // and only changed positions are sent, so a block of bytes costs at most one message per step of the bar.
 class ScanProgress {
@@ -21,3 +23,5 @@ private:
     uint64_t m_next = 0; // the next multiple of 100 whose position may differ from the last one sent
     int64_t m_last = 0;
 };
+
+} // namespace scan

@@ -2,6 +2,8 @@
 
 #include "platform/NativePath.h"
 
+namespace scan {
+
 namespace {
 constexpr int kFolderImage = 0;
 } // namespace
@@ -9,7 +11,7 @@ constexpr int kFolderImage = 0;
 QString FileNameFromPath(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
-    return slash < 0 ? QString() : ReadablePath(path.mid(slash + 1));
+    return slash < 0 ? QString() : platform::ReadablePath(path.mid(slash + 1));
 }
 
 uint64_t MessageCount(const MessageOffsetTable& offsets)
@@ -22,7 +24,7 @@ QString ImmAttachmentsFolder(const QString& path)
     return path.left(qMax<qsizetype>(path.lastIndexOf(u'/'), 0)) + QStringLiteral("/Attachments/");
 }
 
-MboxFileScanner& AddScannedFile(JobContext& ctx, const QString& path)
+MboxFileScanner& AddScannedFile(jobs::JobContext& ctx, const QString& path)
 {
     auto scanner = std::make_unique<MboxFileScanner>();
     scanner->m_hWndNotify = &ctx.ui;
@@ -31,7 +33,7 @@ MboxFileScanner& AddScannedFile(JobContext& ctx, const QString& path)
     ctx.frame.m_bCurHasAttachments = false;
     if (ctx.frame.m_bCurIsImm) {
         scanner->m_strAttachmentsFolder = ImmAttachmentsFolder(path);
-        ctx.frame.m_bCurHasAttachments = PathIsFolder(scanner->m_strAttachmentsFolder);
+        ctx.frame.m_bCurHasAttachments = platform::PathIsFolder(scanner->m_strAttachmentsFolder);
     }
     MboxFileScanner& added = *scanner;
     ctx.frame.m_vecScannedFiles.push_back(
@@ -39,18 +41,18 @@ MboxFileScanner& AddScannedFile(JobContext& ctx, const QString& path)
     return added;
 }
 
-HTreeItem InsertFileItem(JobContext& ctx, const QString& path, int image)
+jobs::HTreeItem InsertFileItem(jobs::JobContext& ctx, const QString& path, int image)
 {
-    const HTreeItem item = ctx.ui.TreeInsertItem(kNoTreeItem, path, image, image);
+    const jobs::HTreeItem item = ctx.ui.TreeInsertItem(jobs::kNoTreeItem, path, image, image);
     ctx.ui.TreeSetItemData(item, ctx.frame.m_nFileCount);
     ctx.ui.TreeSetCheck(item, true);
     return item;
 }
 
-void InsertFolderItem(JobContext& ctx, HTreeItem fileItem, const QString& path, uint64_t count)
+void InsertFolderItem(jobs::JobContext& ctx, jobs::HTreeItem fileItem, const QString& path, uint64_t count)
 {
     const QString label = FileNameFromPath(path) + u'(' + QString::number(count) + u')';
-    const HTreeItem item = ctx.ui.TreeInsertItem(fileItem, label, kFolderImage, kFolderImage);
+    const jobs::HTreeItem item = ctx.ui.TreeInsertItem(fileItem, label, kFolderImage, kFolderImage);
     ctx.ui.TreeSetItemData(item, ctx.frame.m_nFileCount);
     ctx.ui.TreeSetCheck(item, true);
     ctx.ui.TreeExpand(fileItem);
@@ -61,3 +63,5 @@ void DiscardScannedFiles(CFrameMembers& frame)
     frame.m_pCurScanner = nullptr;
     frame.m_vecScannedFiles.clear();
 }
+
+} // namespace scan

@@ -1,5 +1,7 @@
 #include "scan/VectorPath.h"
 
+namespace scan {
+
 std::vector<VectorPath> SupportedVectorPaths()
 {
     std::vector<VectorPath> paths{VectorPath::Scalar};
@@ -16,3 +18,5 @@ VectorPath WidestVectorPath()
     static const VectorPath widest = SupportedVectorPaths().back();
     return widest;
 }
+
+} // namespace scan

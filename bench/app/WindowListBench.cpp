@@ -32,7 +32,7 @@ int main(int argc, char** argv)
 {
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    RegisterPreviewScheme();
+    ui::RegisterPreviewScheme();
     QApplication qtApp(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: orlanda_window_list_bench MBOX\n");
@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     }
     CScriptedPrompts prompts;
     CTeldoraNimbrelProjApp app(prompts);
-    if (app.InitInstance({QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()}) != StartResult::Started)
+    if (app.InitInstance({QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()}) != app::StartResult::Started)
         return 1;
     app.MainFrame()->SetExitProcess([](int) {});
     WaitIdle(app);

@@ -49,7 +49,7 @@ int main(int argc, char** argv)
         const QByteArray email = HostileEmail(n);
         qsizetype pageSize = 0;
         const double render = BestSeconds([&] {
-            const PreviewRenderer renderer(email);
+            const display::PreviewRenderer renderer(email);
             pageSize += renderer.PageHtml([](qsizetype i) { return "part:" + QByteArray::number(i); }).size();
         });
         const double copy = BestSeconds([&] { pageSize += QByteArray(email.constData(), email.size()).size(); });

@@ -42,15 +42,15 @@ int main(int argc, char* argv[])
         for (int run = 0; run < 5; ++run) {
             QElapsedTimer timer;
             timer.start();
-            hits = SearchMailboxes(query, {mailbox}).hits.size();
+            hits = mailindex::SearchMailboxes(query, {mailbox}).hits.size();
             times.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
         std::printf("%9.2f ms %7zu hits  %s\n", MedianMs(times), hits, query.toUtf8().constData());
     }
     QElapsedTimer timer;
     timer.start();
-    IndexReader reader;
-    std::vector<EmailRow> rows;
+    mailindex::IndexReader reader;
+    std::vector<display::EmailRow> rows;
     const bool ok = reader.Open(mailbox) && reader.Rows(rows);
     std::printf("listing from the index: %zu rows in %.3f s%s\n", rows.size(), double(timer.nsecsElapsed()) / 1e9,
         ok ? "" : " (no index)");

@@ -1,7 +1,7 @@
 #include "CorpusGenerator.h"
 
-#include "mime/Base64Codec.h"
-#include "mime/QuotedPrintableCodec.h"
+#include "mime/Base64Codec_p.h"
+#include "mime/QuotedPrintableCodec_p.h"
 
 #include <random>
 

@@ -3,9 +3,9 @@
 // python_email.py parse the same bytes.
 #include "CorpusGenerator.h"
 
-#include "mime/Base64Codec.h"
+#include "mime/Base64Codec_p.h"
 #include "mime/MimeMessage.h"
-#include "mime/QuotedPrintableCodec.h"
+#include "mime/QuotedPrintableCodec_p.h"
 
 #include <algorithm>
 #include <chrono>

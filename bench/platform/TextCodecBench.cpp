@@ -33,9 +33,9 @@ int main()
         iconv_t cd = iconv_open("UTF-16LE", "WINDOWS-1252");
         iconv_close(cd);
     });
-    const double ansi = NanosecondsPerCall(kCalls, [&] { g_sink = AnsiToWide(header.constData(), header.size()).size(); });
+    const double ansi = NanosecondsPerCall(kCalls, [&] { g_sink = platform::AnsiToWide(header.constData(), header.size()).size(); });
     const double latin1 = NanosecondsPerCall(kCalls, [&] { g_sink = QString::fromLatin1(header).size(); });
-    const double utf8 = NanosecondsPerCall(kCalls, [&] { g_sink = Utf8ToWide(header.constData(), header.size()).size(); });
+    const double utf8 = NanosecondsPerCall(kCalls, [&] { g_sink = platform::Utf8ToWide(header.constData(), header.size()).size(); });
     const double qtUtf8 = NanosecondsPerCall(kCalls, [&] { g_sink = QString::fromUtf8(header).size(); });
     std::printf("iconv_open+close          %8.0f ns\n", open);
     std::printf("AnsiToWide   (%3lld bytes)  %8.0f ns   (QString::fromLatin1 %5.0f ns)\n",
@@ -44,11 +44,11 @@ int main()
         static_cast<long long>(header.size()), utf8, qtUtf8);
 
     const double mb = body.size() / 1e6;
-    const double bodyAnsi = NanosecondsPerCall(20, [&] { g_sink = AnsiToWide(body.constData(), body.size()).size(); });
-    const double bodyUtf8 = NanosecondsPerCall(20, [&] { g_sink = Utf8ToWide(body.constData(), body.size()).size(); });
+    const double bodyAnsi = NanosecondsPerCall(20, [&] { g_sink = platform::AnsiToWide(body.constData(), body.size()).size(); });
+    const double bodyUtf8 = NanosecondsPerCall(20, [&] { g_sink = platform::Utf8ToWide(body.constData(), body.size()).size(); });
     const double bodyConvert = NanosecondsPerCall(20, [&] {
         QByteArray out;
-        ConvertToUtf8(body, "ISO-8859-1", out);
+        platform::ConvertToUtf8(body, "ISO-8859-1", out);
         g_sink = out.size();
     });
     std::printf("AnsiToWide   %.1f MB       %8.0f MB/s\n", mb, mb / (bodyAnsi / 1e9));

@@ -81,7 +81,7 @@ uint64_t CountFloorRead(const CFile& file)
     return count;
 }
 
-uint64_t CountScanner(const char* path, bool mapped, VectorPath vectorPath)
+uint64_t CountScanner(const char* path, bool mapped, scan::VectorPath vectorPath)
 {
     MboxFileScanner scanner;
     if (!scanner.Open(QString::fromLocal8Bit(path)))
@@ -110,9 +110,9 @@ int main(int argc, char* argv[])
         const auto start = std::chrono::steady_clock::now();
         count = mode == "floor" ? CountFloor(file)
             : mode == "floor-read" ? CountFloorRead(file)
-            : mode == "sse2" ? CountScanner(argv[2], false, VectorPath::Sse2)
-            : mode == "scalar" ? CountScanner(argv[2], false, VectorPath::Scalar)
-                                   : CountScanner(argv[2], mode == "mapped", WidestVectorPath());
+            : mode == "sse2" ? CountScanner(argv[2], false, scan::VectorPath::Sse2)
+            : mode == "scalar" ? CountScanner(argv[2], false, scan::VectorPath::Scalar)
+                                   : CountScanner(argv[2], mode == "mapped", scan::WidestVectorPath());
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(seconds.begin(), seconds.end());

@@ -43,10 +43,10 @@ Result Run(int rows)
     const long rssBefore = ResidentKiB();
     QElapsedTimer timer;
     timer.start();
-    std::vector<EmailRow> batch(kBatch);
+    std::vector<display::EmailRow> batch(kBatch);
     for (int first = 0; first < rows; first += kBatch) {
         for (int i = 0; i < kBatch; ++i) {
-            EmailRow& row = batch[static_cast<size_t>(i)];
+            display::EmailRow& row = batch[static_cast<size_t>(i)];
             row.strName = QString::number(first + i);
             row.strTo = QStringLiteral("someone%1@example.org").arg(i);
             row.strFrom = QStringLiteral("sender%1@example.org").arg(first);
@@ -74,7 +74,7 @@ Result Run(int rows)
 
 int main(int argc, char** argv)
 {
-    RegisterPreviewScheme();
+    ui::RegisterPreviewScheme();
     QApplication app(argc, argv);
     const int large = argc > 1 ? std::max(kBatch, atoi(argv[1])) : 1000000;
     const int small = 10000;

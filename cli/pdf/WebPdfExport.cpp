@@ -6,15 +6,17 @@
 #include <QApplication>
 #include <unistd.h>
 
+namespace cli {
+
 namespace {
 
 // The job waits on its worker for every page while this thread's event loop prints it; the loop ends with the job.
-int64_t RunWithWebPrinter(JobContext& ctx, const ExportRequest& request)
+int64_t RunWithWebPrinter(jobs::JobContext& ctx, const exports::ExportRequest& request)
 {
     CWebPdfPrinter printer;
     int64_t written = 0;
     ctx.frame.m_worker.Start([&] {
-        written = SaveOutputThread(ctx, request, &printer);
+        written = exports::SaveOutputThread(ctx, request, &printer);
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     });
     QCoreApplication::exec();
@@ -44,3 +46,5 @@ std::unique_ptr<QCoreApplication> CreateCliApplication(int& argc, char** argv)
 }
 
 ExportRunner PdfExportRunner() { return RunWithWebPrinter; }
+
+} // namespace cli

@@ -1,7 +1,7 @@
 // Sanitizes arbitrary bytes as a page, then reads the result back and stops at anything that could run or
 // load: a forbidden element, an event handler, a resource that is no part of the email.
-#include "display/HtmlSanitizer.h"
-#include "display/HtmlTokenizer.h"
+#include "display/HtmlSanitizer_p.h"
+#include "display/HtmlTokenizer_p.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,12 +23,12 @@ bool IsForbidden(const QByteArray& name)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArrayView html(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QByteArray page = SanitizeHtml(html, [](QByteArrayView reference) {
+    const QByteArray page = display::SanitizeHtml(html, [](QByteArrayView reference) {
         return reference.startsWith("cid:") ? QByteArray("part:1") : QByteArray();
     });
-    HtmlTokenizer tokenizer(page);
-    for (HtmlToken t = tokenizer.Next(); t.kind != HtmlToken::Kind::End; t = tokenizer.Next()) {
-        if (t.kind != HtmlToken::Kind::StartTag)
+    display::HtmlTokenizer tokenizer(page);
+    for (display::HtmlToken t = tokenizer.Next(); t.kind != display::HtmlToken::Kind::End; t = tokenizer.Next()) {
+        if (t.kind != display::HtmlToken::Kind::StartTag)
             continue;
         if (IsForbidden(t.name))
             std::abort();

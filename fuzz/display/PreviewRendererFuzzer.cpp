@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const PreviewRenderer renderer(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const display::PreviewRenderer renderer(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     renderer.PageHtml([](qsizetype index) { return "part:" + QByteArray::number(index); });
     return 0;
 }

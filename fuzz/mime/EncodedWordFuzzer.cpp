@@ -1,7 +1,7 @@
 // Decodes arbitrary header text, then encodes the result again with the recorded charset and letter; splits
 // the same text into runs of encoded words and reads it as a parameter list.
 #include "mime/EncodedText.h"
-#include "mime/EncodedWordCodec.h"
+#include "mime/EncodedWordCodec_p.h"
 #include "mime/MimeParameter.h"
 
 #include <cstddef>
@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     encoder.GetOutput(encoded.data(), static_cast<int32_t>(encoded.size()));
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    MimeSplitEncodedWords(text);
-    MimeParameterValue value;
-    MimeFindParameter(text, "filename", value);
+    mime::MimeSplitEncodedWords(text);
+    mime::MimeParameterValue value;
+    mime::MimeFindParameter(text, "filename", value);
     return 0;
 }

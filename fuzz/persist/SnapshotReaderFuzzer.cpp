@@ -8,11 +8,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const MemoryFile file(data, size);
-    SnapshotReader reader;
+    persist::SnapshotReader reader;
     if (!reader.Open(file.Path()))
         return 0;
     uint64_t stored = 0;
-    for (SnapshotRecord record; reader.Next(record) == SnapshotReader::Status::Record; record = {}) {
+    for (persist::SnapshotRecord record; reader.Next(record) == persist::SnapshotReader::Status::Record; record = {}) {
         stored += uint64_t(record.strPath.size()) * 2 + record.offsets.size() * 8;
         if (stored > size)
             std::abort(); // more kept than the file holds

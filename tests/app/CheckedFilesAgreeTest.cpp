@@ -19,7 +19,7 @@ struct Click {
 
 struct FrameTree {
     IMainFrame& frame;
-    std::vector<std::pair<HTreeItem, HTreeItem>> files; // file item, folder item (kNoTreeItem: none)
+    std::vector<std::pair<jobs::HTreeItem, jobs::HTreeItem>> files; // file item, folder item (kNoTreeItem: none)
 };
 
 // The tree a scan of count files builds; the files in unopened get no folder item.
@@ -27,10 +27,10 @@ FrameTree Build(IMainFrame& frame, int count, const std::vector<int>& unopened)
 {
     FrameTree tree{frame, {}};
     for (int n = 1; n <= count; ++n) {
-        const HTreeItem file = frame.TreeInsertItem(kNoTreeItem, QStringLiteral("/m/%1.mbox").arg(n), 1, 1);
+        const jobs::HTreeItem file = frame.TreeInsertItem(jobs::kNoTreeItem, QStringLiteral("/m/%1.mbox").arg(n), 1, 1);
         frame.TreeSetItemData(file, n);
         frame.TreeSetCheck(file, true);
-        HTreeItem folder = kNoTreeItem;
+        jobs::HTreeItem folder = jobs::kNoTreeItem;
         if (std::find(unopened.begin(), unopened.end(), n - 1) == unopened.end()) {
             folder = frame.TreeInsertItem(file, QStringLiteral("%1.mbox(1)").arg(n), 0, 0);
             frame.TreeSetItemData(folder, n);
@@ -42,7 +42,7 @@ FrameTree Build(IMainFrame& frame, int count, const std::vector<int>& unopened)
     return tree;
 }
 
-HTreeItem Target(const FrameTree& tree, const Click& click)
+jobs::HTreeItem Target(const FrameTree& tree, const Click& click)
 {
     const auto& [file, folder] = tree.files.at(size_t(click.file));
     return click.folderItem ? folder : file;
@@ -78,11 +78,11 @@ private slots:
 
         CScriptedPrompts prompts;
         CTeldoraNimbrelProjApp app(prompts);
-        QVERIFY(app.InitInstance() == StartResult::Started);
+        QVERIFY(app.InitInstance() == app::StartResult::Started);
         CMainFrame& window = *app.MainFrame();
         CCheckTreeCtrl* control = window.findChild<CCheckTreeCtrl*>();
         QVERIFY(control);
-        ConsoleFrame console;
+        cli::ConsoleFrame console;
         RecordingFrame recorder;
         const FrameTree windowTree = Build(window, 3, unopened);
         const FrameTree consoleTree = Build(console, 3, unopened);
@@ -90,7 +90,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         for (const Click& click : clicks) {
-            const HTreeItem item = Target(windowTree, click);
+            const jobs::HTreeItem item = Target(windowTree, click);
             QTest::mouseClick(control->viewport(), Qt::LeftButton, {}, control->CheckBoxRect(item).center());
             const bool checked = control->GetCheck(item) != 0;
             console.TreeSetCheck(Target(consoleTree, click), checked);

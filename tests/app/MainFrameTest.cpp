@@ -91,7 +91,7 @@ void MainFrameTest::init()
 {
     m_prompts = std::make_unique<CScriptedPrompts>();
     m_app = std::make_unique<CTeldoraNimbrelProjApp>(*m_prompts);
-    QVERIFY(m_app->InitInstance() == StartResult::Started);
+    QVERIFY(m_app->InitInstance() == app::StartResult::Started);
     m_nExitStatus = -1;
     Frame().SetExitProcess([this](int status) { m_nExitStatus = status; });
 }
@@ -151,9 +151,9 @@ void MainFrameTest::captionOutputLineAndPane()
     QVERIFY(file.readAll().endsWith(expected));
 
     QTabWidget* tabs = Frame().OutputPane()->GetTabs();
-    Frame().ShowPane(kFileViewerTab);
+    Frame().ShowPane(jobs::kFileViewerTab);
     QCOMPARE(tabs->currentIndex(), 1);
-    Frame().ShowPane(kLogViewerTab);
+    Frame().ShowPane(jobs::kLogViewerTab);
     QCOMPARE(tabs->currentIndex(), 0);
 }
 
@@ -161,9 +161,9 @@ void MainFrameTest::workerCallsArriveInOrder()
 {
     constexpr int kLines = 40;
     std::atomic<bool> done{false};
-    HTreeItem file = kNoTreeItem, folder = kNoTreeItem, parentSeen = kNoTreeItem;
+    jobs::HTreeItem file = jobs::kNoTreeItem, folder = jobs::kNoTreeItem, parentSeen = jobs::kNoTreeItem;
     std::thread worker([&] {
-        file = Frame().TreeInsertItem(kNoTreeItem, QStringLiteral("a.mbox"), 0, 0);
+        file = Frame().TreeInsertItem(jobs::kNoTreeItem, QStringLiteral("a.mbox"), 0, 0);
         folder = Frame().TreeInsertItem(file, QStringLiteral("a.mbox (3)"), 1, 1);
         parentSeen = Frame().TreeGetParent(folder);
         for (int i = 0; i < kLines; ++i) {
@@ -175,7 +175,7 @@ void MainFrameTest::workerCallsArriveInOrder()
     Frame().ProgressRange(0, kLines);
     QTRY_VERIFY(done.load());
     worker.join();
-    QVERIFY(file != kNoTreeItem);
+    QVERIFY(file != jobs::kNoTreeItem);
     QCOMPARE(parentSeen, file);
     CTeldoraListCtrl* log = Frame().OutputPane()->GetLogList();
     const int first = log->GetItemCount() - kLines;
@@ -186,9 +186,9 @@ void MainFrameTest::workerCallsArriveInOrder()
 
 void MainFrameTest::stopIsEnabledOnlyWhileBusy()
 {
-    QToolButton* stop = Frame().Ribbon()->Button(kCmdStop);
+    QToolButton* stop = Frame().Ribbon()->Button(app::kCmdStop);
     QVERIFY(!stop->isEnabled());
-    QVERIFY(Frame().Ribbon()->Button(kCmdOpen)->isEnabled());
+    QVERIFY(Frame().Ribbon()->Button(app::kCmdOpen)->isEnabled());
     QVERIFY(m_app->m_members.g_bProcessRunning.TryAcquire());
     QTRY_VERIFY(stop->isEnabled());
     m_app->m_members.g_bProcessRunning.Release();
@@ -199,12 +199,12 @@ void MainFrameTest::busyRefusesEveryJobAndTheClose()
 {
     QVERIFY(m_app->m_members.g_bProcessRunning.TryAcquire());
     const QString caption = Frame().CaptionBar()->Text();
-    const int commands[] = {kCmdOpen, kCmdSave, kCmdLoadSnapshot, kCmdSaveSnapshot, kCmdHelp, kCmdAbout};
+    const int commands[] = {app::kCmdOpen, app::kCmdSave, app::kCmdLoadSnapshot, app::kCmdSaveSnapshot, app::kCmdHelp, app::kCmdAbout};
     for (int command : commands)
         Frame().OnCommand(command);
     QVERIFY(!Frame().OnShowFolderMails(1));
     QVERIFY(!Frame().OnShowMailPreview(0));
-    QCOMPARE(m_prompts->Shown(), QStringList(std::size(commands) + 2, BusyFlag::RefusalText()));
+    QCOMPARE(m_prompts->Shown(), QStringList(std::size(commands) + 2, jobs::BusyFlag::RefusalText()));
     Frame().close();
     QCOMPARE(m_prompts->Shown().last(), QStringLiteral("Please stop the running process to close the application."));
     QCOMPARE(Busy(), 1);
@@ -217,7 +217,7 @@ void MainFrameTest::busyRefusesEveryJobAndTheClose()
 
 void MainFrameTest::helpOpensTheShippedPage()
 {
-    Frame().OnCommand(kCmdHelp);
+    Frame().OnCommand(app::kCmdHelp);
     QCOMPARE(m_prompts->OpenedUrls().size(), 1);
     QFile page(QUrl(m_prompts->OpenedUrls().first()).toLocalFile());
     QVERIFY(page.open(QIODevice::ReadOnly));
@@ -228,10 +228,10 @@ void MainFrameTest::visualStyleIsAppliedAndStored()
 {
     Frame().OnApplicationLook(216);
     QCOMPARE(m_app->m_nVisualStyle, 216);
-    QCOMPARE(ReadApplicationLook(), 216);
-    QCOMPARE(QApplication::palette().color(QPalette::Window), VisualStylePalette(216).color(QPalette::Window));
-    QVERIFY(VisualStylePalette(216).color(QPalette::Window) != VisualStylePalette(215).color(QPalette::Window));
-    Frame().OnApplicationLook(kDefaultApplicationLook);
+    QCOMPARE(platform::ReadApplicationLook(), 216);
+    QCOMPARE(QApplication::palette().color(QPalette::Window), app::VisualStylePalette(216).color(QPalette::Window));
+    QVERIFY(app::VisualStylePalette(216).color(QPalette::Window) != app::VisualStylePalette(215).color(QPalette::Window));
+    Frame().OnApplicationLook(platform::kDefaultApplicationLook);
 }
 
 void MainFrameTest::styleChooserAppliesAndMarksEveryStyle()
@@ -242,12 +242,12 @@ void MainFrameTest::styleChooserAppliesAndMarksEveryStyle()
         style->trigger();
         const int id = style->data().toInt();
         QCOMPARE(m_app->m_nVisualStyle, id);
-        QCOMPARE(ReadApplicationLook(), id);
+        QCOMPARE(platform::ReadApplicationLook(), id);
         for (const QAction* other : styles)
             QCOMPARE(other->isChecked(), other == style);
     }
-    QCOMPARE(styles.last()->data().toInt(), kFollowDesktopLook);
-    Frame().OnApplicationLook(kDefaultApplicationLook);
+    QCOMPARE(styles.last()->data().toInt(), app::kFollowDesktopLook);
+    Frame().OnApplicationLook(platform::kDefaultApplicationLook);
 }
 
 void MainFrameTest::altShowsKeyTipsWhoseLetterRunsTheCommand()
@@ -277,15 +277,15 @@ void MainFrameTest::everyStyleKeepsTextAndCheckBoxOutlinesReadable()
     using R = QPalette::ColorRole;
     const std::pair<R, R> pairs[] = {{R::WindowText, R::Window}, {R::Text, R::Base}, {R::ButtonText, R::Button},
         {R::HighlightedText, R::Highlight}, {R::ToolTipText, R::ToolTipBase}, {R::Link, R::Base}};
-    for (const auto& [id, name] : VisualStyleNames()) {
+    for (const auto& [id, name] : app::VisualStyleNames()) {
         Frame().OnApplicationLook(id);
         const QPalette palette = QApplication::palette();
         for (const auto& [text, background] : pairs) {
-            const double ratio = ContrastRatio(palette.color(text), palette.color(background));
+            const double ratio = ui::ContrastRatio(palette.color(text), palette.color(background));
             QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: roles %2/%3 %4").arg(name).arg(text).arg(background).arg(ratio)));
             if (text != R::WindowText && text != R::Text && text != R::ButtonText)
                 continue;
-            const double disabled = ContrastRatio(palette.color(QPalette::Disabled, text), palette.color(background));
+            const double disabled = ui::ContrastRatio(palette.color(QPalette::Disabled, text), palette.color(background));
             QVERIFY2(disabled < ratio, qPrintable(QStringLiteral("%1: disabled role %2").arg(name).arg(text)));
         }
         QCoreApplication::processEvents();
@@ -303,16 +303,16 @@ void MainFrameTest::everyStyleKeepsTextAndCheckBoxOutlinesReadable()
         double outline = 1;
         for (int y = 0; y < box.height(); ++y) {
             for (int x = 0; x < box.width(); ++x)
-                outline = std::max(outline, ContrastRatio(box.pixelColor(x, y), palette.color(QPalette::Base)));
+                outline = std::max(outline, ui::ContrastRatio(box.pixelColor(x, y), palette.color(QPalette::Base)));
         }
         QVERIFY2(outline >= 4.5, qPrintable(QStringLiteral("%1: check box outline %2").arg(name).arg(outline)));
     }
-    Frame().OnApplicationLook(kDefaultApplicationLook);
+    Frame().OnApplicationLook(platform::kDefaultApplicationLook);
 }
 
 void MainFrameTest::closeAnsweredNoKeepsEverything()
 {
-    const QString temp = GetTempFolder(QString());
+    const QString temp = platform::GetTempFolder(QString());
     m_prompts->QueueYesNo(false);
     Frame().close();
     QCOMPARE(m_prompts->Shown(), QStringList{QStringLiteral("Do you want to close the application?")});
@@ -323,7 +323,7 @@ void MainFrameTest::closeAnsweredNoKeepsEverything()
 
 void MainFrameTest::closeSequenceRemovesTempFolderLogsAndExits255()
 {
-    const QString temp = GetTempFolder(QString());
+    const QString temp = platform::GetTempFolder(QString());
     QVERIFY(QDir().mkpath(temp + QStringLiteral("nested")));
     QFile preview(temp + QStringLiteral("nested/preview.mht"));
     QVERIFY(preview.open(QIODevice::WriteOnly));
@@ -347,14 +347,14 @@ void MainFrameTest::secondInstanceIsRefusedWithoutWindow()
 {
     CScriptedPrompts prompts;
     CTeldoraNimbrelProjApp second(prompts);
-    QVERIFY(second.InitInstance() == StartResult::AnotherInstance);
+    QVERIFY(second.InitInstance() == app::StartResult::AnotherInstance);
     QCOMPARE(prompts.Shown(), QStringList{QStringLiteral("Another instance of application is already running")});
     QVERIFY(second.MainFrame() == nullptr);
 }
 
 int main(int argc, char** argv)
 {
-    RegisterPreviewScheme();
+    ui::RegisterPreviewScheme();
     QApplication app(argc, argv);
     MainFrameTest test;
     return QTest::qExec(&test, argc, argv);

@@ -40,18 +40,18 @@ bool Shoot(const QDir& out, const char* name, int afterMs)
 
 int main(int argc, char** argv)
 {
-    RegisterPreviewScheme();
+    ui::RegisterPreviewScheme();
     QApplication qtApp(argc, argv);
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: %s <output folder> [style id]\n", argv[0]);
         return 2;
     }
     if (argc == 3)
-        WriteApplicationLook(QString::fromLocal8Bit(argv[2]).toInt());
+        platform::WriteApplicationLook(QString::fromLocal8Bit(argv[2]).toInt());
     const QDir out(QString::fromLocal8Bit(argv[1]));
     CScriptedPrompts prompts;
     CTeldoraNimbrelProjApp app(prompts);
-    if (app.InitInstance() != StartResult::Started)
+    if (app.InitInstance() != app::StartResult::Started)
         return 1;
     CMainFrame& frame = *app.MainFrame();
     bool ok = Shoot(out, "splash.png", 900);
@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     frame.OpenAtStart(paths);
     QTest::qWaitFor([&] { return !frame.m_members.m_worker.IsAlive(); }, 10000);
     CCheckTreeCtrl* tree = frame.findChild<CCheckTreeCtrl*>();
-    const std::vector<HTreeItem> files = tree->GetRootItems();
+    const std::vector<jobs::HTreeItem> files = tree->GetRootItems();
     if (!files.empty() && !tree->GetChildItems(files.front()).empty())
         frame.OnShowFolderMails(tree->GetChildItems(files.front()).front());
     QTest::qWaitFor([&] { return !frame.m_members.m_worker.IsAlive(); }, 10000);
@@ -87,7 +87,7 @@ int main(int argc, char** argv)
 
     // inbox.mbox listed and its HTML newsletter (inline logo, two attachments) previewed, in the first run's layout.
     const auto inbox = std::find_if(files.begin(), files.end(),
-        [&](HTreeItem file) { return tree->GetItemText(file).endsWith(QStringLiteral("/inbox.mbox")); });
+        [&](jobs::HTreeItem file) { return tree->GetItemText(file).endsWith(QStringLiteral("/inbox.mbox")); });
     if (inbox != files.end() && !tree->GetChildItems(*inbox).empty())
         frame.OnShowFolderMails(tree->GetChildItems(*inbox).front());
     QTest::qWaitFor([&] { return !frame.m_members.m_worker.IsAlive(); }, 10000);

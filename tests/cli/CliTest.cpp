@@ -24,7 +24,7 @@ TEST(JsonString, WritesWhatAJsonDocumentWrites)
                              "\x7f", QString::fromUtf16(u"\U0001F600 pair"), QString(QChar(0xD800)) + "lone"};
     for (const QString& text : cases) {
         const QByteArray document = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-        EXPECT_EQ(JsonString(text), document.mid(1, document.size() - 2)) << text.toStdString();
+        EXPECT_EQ(cli::JsonString(text), document.mid(1, document.size() - 2)) << text.toStdString();
     }
 }
 

@@ -123,12 +123,12 @@ private slots:
         std::atomic<int> running{1};
         const QStringList found = Walk(dir.path(), running);
         QCOMPARE(found.size(), 1);
-        QCOMPARE(NativePath(found[0]), file);
+        QCOMPARE(platform::NativePath(found[0]), file);
         CFile opened;
         QVERIFY(opened.Open(found[0]));
         QCOMPARE(opened.GetLength(), uint64_t{7});
-        QCOMPARE(ReadablePath(found[0]), dir.path() + QString::fromUtf8("/caf\uFFFD/r\uFFFDsum\uFFFD.mbox"));
-        QVERIFY(PathExists(found[0]) && !PathIsFolder(found[0]));
+        QCOMPARE(platform::ReadablePath(found[0]), dir.path() + QString::fromUtf8("/caf\uFFFD/r\uFFFDsum\uFFFD.mbox"));
+        QVERIFY(platform::PathExists(found[0]) && !platform::PathIsFolder(found[0]));
     }
 
     void missingOrFileRootReportsNothing()

@@ -80,7 +80,7 @@ private slots:
     void opensEmptyWithTheSystemTemporaryFolder()
     {
         Harness h;
-        QCOMPARE(h.Control<QLineEdit>("tempPath")->text(), SystemTempPath() + "/");
+        QCOMPARE(h.Control<QLineEdit>("tempPath")->text(), platform::SystemTempPath() + "/");
         QCOMPARE(h.Status(), QString("Add files to continue the process."));
         QVERIFY(h.Rows().isEmpty());
         QVERIFY(h.Idle());
@@ -162,7 +162,7 @@ private slots:
 
         Harness again; // a new showing starts afresh
         QVERIFY(again.Rows().isEmpty());
-        QCOMPARE(again.Control<QLineEdit>("tempPath")->text(), SystemTempPath() + "/");
+        QCOMPARE(again.Control<QLineEdit>("tempPath")->text(), platform::SystemTempPath() + "/");
     }
 
     void cancelHandsNothingOver()
@@ -235,12 +235,12 @@ private slots:
         QCOMPARE(searched.Rows(), QStringList{shown});
 
         Harness added;
-        added.AddFiles({PathFromNative(native)});
+        added.AddFiles({platform::PathFromNative(native)});
         QCOMPARE(added.Rows(), QStringList{shown});
         QVERIFY(added.prompts.Shown().isEmpty());
         added.Click("OK");
         QCOMPARE(added.app.m_vecMboxFiles.size(), 1);
-        QCOMPARE(NativePath(added.app.m_vecMboxFiles[0]), native);
+        QCOMPARE(platform::NativePath(added.app.m_vecMboxFiles[0]), native);
     }
 
     void guardsAndStopWhileSearching()

@@ -16,15 +16,15 @@ void DisplayFixture::AddMailbox(const QString& name, const QByteArray& bytes)
 
 int DisplayFixture::ListFolder()
 {
-    EXPECT_TRUE(OnShowFolderMails(ctx, folderItem));
-    return ShowFolderMailsThread(ctx);
+    EXPECT_TRUE(display::OnShowFolderMails(ctx, folderItem));
+    return display::ShowFolderMailsThread(ctx);
 }
 
 QByteArray DisplayFixture::Preview(int64_t row)
 {
     ListFolder();
-    EXPECT_TRUE(OnShowMailPreview(ctx, row));
-    EXPECT_EQ(ShowMailPreviewThread(ctx), 1);
+    EXPECT_TRUE(display::OnShowMailPreview(ctx, row));
+    EXPECT_EQ(display::ShowMailPreviewThread(ctx), 1);
     EXPECT_FALSE(app.g_bProcessRunning.IsRunning());
     QFile file(frame.m_strPreviewFile);
     EXPECT_TRUE(frame.m_strPreviewFile.endsWith(QStringLiteral(".mht")));

@@ -25,8 +25,8 @@ public:
     CAppMembers app;
     CFrameMembers frame;
     RecordingFrame ui;
-    JobContext ctx{app, frame, ui};
-    HTreeItem folderItem = kNoTreeItem;
+    jobs::JobContext ctx{app, frame, ui};
+    jobs::HTreeItem folderItem = jobs::kNoTreeItem;
 };
 
 // Joins emails into one mbox: each starts with a "From " separator line, lines end in eol.

@@ -23,7 +23,7 @@ TEST(EmailListLoader, ListsMailboxesWithEveryKindOfLineEnd)
         DisplayFixture f;
         f.AddMailbox(QStringLiteral("inbox.mbox"), Mbox(kTwoEmails, eol));
         EXPECT_EQ(f.ListFolder(), 1);
-        const std::vector<EmailRow> rows = f.ui.Rows();
+        const std::vector<display::EmailRow> rows = f.ui.Rows();
         ASSERT_EQ(rows.size(), 2u) << eol.toHex().toStdString();
         EXPECT_EQ(rows[0].strName, QStringLiteral("inbox.mbox"));
         EXPECT_EQ(rows[0].strTo, QStringLiteral("Ann <ann@x>"));
@@ -47,7 +47,7 @@ TEST(EmailListLoader, RowsOfManyEmailsComeInFileOrder)
         emails.append(QStringLiteral("Subject: %1\n\n%2\n").arg(i).arg(i % 7 == 0 ? QString(100000, u'x') : QString()));
     f.AddMailbox(QStringLiteral("many.mbox"), Mbox(emails, "\n"));
     EXPECT_EQ(f.ListFolder(), 1);
-    const std::vector<EmailRow> rows = f.ui.Rows();
+    const std::vector<display::EmailRow> rows = f.ui.Rows();
     ASSERT_EQ(rows.size(), 3000u);
     for (int i = 0; i < 3000; ++i) {
         ASSERT_EQ(rows[size_t(i)].nItemData, i);
@@ -114,15 +114,15 @@ TEST(EmailListLoader, RefusesWhileAJobRunsAndIgnoresFileItems)
     DisplayFixture f;
     f.AddMailbox(QStringLiteral("inbox.mbox"), Mbox(kTwoEmails, "\n"));
     ASSERT_TRUE(f.app.g_bProcessRunning.TryAcquire());
-    EXPECT_FALSE(OnShowFolderMails(f.ctx, f.folderItem));
+    EXPECT_FALSE(display::OnShowFolderMails(f.ctx, f.folderItem));
     EXPECT_EQ(f.ui.Calls().mid(f.ui.Calls().size() - 2),
         (QStringList{QStringLiteral("TreeReselectItem %1").arg(f.folderItem),
             QStringLiteral("MessageBox Please stop the running process to continue the process.")}));
 
     f.app.g_bProcessRunning.Release();
-    const HTreeItem fileItem = f.ui.TreeGetParent(f.folderItem);
-    ASSERT_TRUE(OnShowFolderMails(f.ctx, fileItem));
-    EXPECT_EQ(ShowFolderMailsThread(f.ctx), 0);
+    const jobs::HTreeItem fileItem = f.ui.TreeGetParent(f.folderItem);
+    ASSERT_TRUE(display::OnShowFolderMails(f.ctx, fileItem));
+    EXPECT_EQ(display::ShowFolderMailsThread(f.ctx), 0);
     EXPECT_FALSE(f.app.g_bProcessRunning.IsRunning());
     EXPECT_TRUE(f.ui.CallsStartingWith(QStringLiteral("ListDeleteAll")).isEmpty());
 }
@@ -131,7 +131,7 @@ TEST(EmailListLoader, EmptiesTheTempFolderBeforeListing)
 {
     DisplayFixture f;
     f.AddMailbox(QStringLiteral("inbox.mbox"), Mbox(kTwoEmails, "\n"));
-    const QString temp = GetTempFolder(f.app.m_strTempPath);
+    const QString temp = platform::GetTempFolder(f.app.m_strTempPath);
     QDir().mkpath(temp + QStringLiteral("old"));
     QFile old(temp + QStringLiteral("Tmp1.mht"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -149,7 +149,7 @@ TEST(EmailListLoader, ARefusedTempFolderIsLeftAloneAndTheJobsGoOn)
 {
     DisplayFixture f;
     f.AddMailbox(QStringLiteral("inbox.mbox"), Mbox(kTwoEmails, "\n"));
-    const QString temp = GetTempFolder(f.app.m_strTempPath);
+    const QString temp = platform::GetTempFolder(f.app.m_strTempPath);
     const QString outside = f.files.Folder() + QStringLiteral("/outside");
     ASSERT_TRUE(QDir().mkpath(outside));
     QFile kept(outside + QStringLiteral("/keep.txt"));
@@ -160,8 +160,8 @@ TEST(EmailListLoader, ARefusedTempFolderIsLeftAloneAndTheJobsGoOn)
 
     EXPECT_EQ(f.ListFolder(), 1);
     EXPECT_EQ(f.ui.Rows().size(), 2u);
-    ASSERT_TRUE(OnShowMailPreview(f.ctx, 0));
-    EXPECT_EQ(ShowMailPreviewThread(f.ctx), 1);
+    ASSERT_TRUE(display::OnShowMailPreview(f.ctx, 0));
+    EXPECT_EQ(display::ShowMailPreviewThread(f.ctx), 1);
     EXPECT_EQ(f.frame.m_strPreviewFile, QString());
     EXPECT_FALSE(f.app.g_bProcessRunning.IsRunning());
     EXPECT_TRUE(f.ui.OutputLines().last().contains(QStringLiteral("previews are off")));
@@ -184,7 +184,7 @@ TEST(EmailListLoader, RowsKeepAtMost64KOfAHeaderValue)
                  + QStringLiteral("\nFrom: short\n\nbody\n")},
             "\n"));
     EXPECT_EQ(f.ListFolder(), 1);
-    const std::vector<EmailRow> rows = f.ui.Rows();
+    const std::vector<display::EmailRow> rows = f.ui.Rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].strSubject, QString(64 * 1024, u's') + QChar(0x2026));
     EXPECT_EQ(rows[0].strTo.size(), 64 * 1024 + 1);
@@ -206,7 +206,7 @@ TEST(EmailListLoader, ImmEmailsTakeRawLinesAndMarkerAttachments)
         "\nMIME-Version: 1.0\r\nSubject: Second\r\nTo: t@x\r\nFrom: f@x\r\n\r\nplain\r\n";
     f.AddMailbox(QStringLiteral("box.imm"), imm);
     f.ListFolder();
-    const std::vector<EmailRow> rows = f.ui.Rows();
+    const std::vector<display::EmailRow> rows = f.ui.Rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].strFrom, QStringLiteral(" raw sender\r"));
     EXPECT_EQ(rows[0].strSubject, QStringLiteral("First"));
@@ -232,7 +232,7 @@ TEST(EmailListLoader, MarksAttachmentsFromNamesAndDisposition)
                      QStringLiteral("Content-Type: application/pdf\nContent-Disposition: attachment"))},
             "\n"));
     f.ListFolder();
-    const std::vector<EmailRow> rows = f.ui.Rows();
+    const std::vector<display::EmailRow> rows = f.ui.Rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_TRUE(rows[0].bHasAttachment);
     EXPECT_TRUE(rows[1].bHasAttachment);
@@ -249,9 +249,9 @@ TEST(EmailListLoader, ReadsTheFirstHeaderWhateverTheMixOfLineEnds)
     f.AddMailbox(QStringLiteral("mixed.mbox"), separator + email + "\r\n" + separator + email + "\r\n" + separator
                                                   + "To: Ann <ann@x>\nFrom: Bob <bob@x>\n\nbody\r\n");
     f.ListFolder();
-    const std::vector<EmailRow> rows = f.ui.Rows();
+    const std::vector<display::EmailRow> rows = f.ui.Rows();
     ASSERT_EQ(rows.size(), 3u);
-    for (const EmailRow& row : rows) {
+    for (const display::EmailRow& row : rows) {
         EXPECT_EQ(row.strTo, QStringLiteral("Ann <ann@x>"));
         EXPECT_EQ(row.strFrom, QStringLiteral("Bob <bob@x>"));
     }

@@ -1,4 +1,4 @@
-#include "display/ForceHtmlContentType.h"
+#include "display/ForceHtmlContentType_p.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ TEST(ForceHtmlContentType, LeavesEmailsThatNameATextType)
     };
     for (const QByteArray& email : unchanged) {
         QByteArray data = email;
-        ForceHtmlContentType(data);
+        display::ForceHtmlContentType(data);
         EXPECT_EQ(data, email) << email.toStdString();
     }
 }
@@ -39,7 +39,7 @@ TEST(ForceHtmlContentType, RewritesTheFirstContentTypeLineToHtml)
     };
     for (const auto& c : cases) {
         QByteArray data = c.in;
-        ForceHtmlContentType(data);
+        display::ForceHtmlContentType(data);
         EXPECT_EQ(data, c.out) << c.in.toStdString();
         EXPECT_EQ(data.size(), c.out.size());
     }

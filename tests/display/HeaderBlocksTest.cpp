@@ -1,5 +1,5 @@
 #include "display/EmailSummary.h"
-#include "display/HeaderBlocks.h"
+#include "display/HeaderBlocks_p.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@ QByteArray Bytes(const char (&text)[N])
 void ExpectSameSummary(const QByteArray& raw, const std::string& label)
 {
     QByteArray whole = raw;
-    const EmailSummary expected = ReadEmailSummary(whole, false, {});
+    const EmailSummary expected = display::ReadEmailSummary(whole, false, {});
     QByteArray scratch;
-    const EmailSummary fast = ReadMboxEmailSummary(raw, scratch);
+    const EmailSummary fast = display::ReadMboxEmailSummary(raw, scratch);
     EXPECT_EQ(fast.strTo, expected.strTo) << label;
     EXPECT_EQ(fast.strFrom, expected.strFrom) << label;
     EXPECT_EQ(fast.strSubject, expected.strSubject) << label;
@@ -82,7 +82,7 @@ TEST(HeaderBlocks, LeavesContentsOut)
     const QByteArray raw = "From: a@x\nContent-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: text/plain\n\n"
         + QByteArray(2000, 'x') + "\n--b\nContent-Type: application/zip; name=big.zip\n\n" + attachment + "\n--b--\n";
     QByteArray headers;
-    CopyHeaderBlocks(raw, headers);
+    display::CopyHeaderBlocks(raw, headers);
     EXPECT_EQ(headers, "From: a@x\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain"
                        "\r\n\r\n--b\r\nContent-Type: application/zip; name=big.zip\r\n\r\n--b--\r\n");
 }

@@ -57,7 +57,7 @@ TEST(DecodeHeaderText, DecodesEveryCharsetTheWordsName)
         {"Caf\xE9 \x80", "", u"Café €"},
     };
     for (const HeaderCase& c : cases)
-        EXPECT_EQ(DecodeHeaderText(c.raw, c.declared), QString::fromUtf16(c.expected)) << c.raw;
+        EXPECT_EQ(display::DecodeHeaderText(c.raw, c.declared), QString::fromUtf16(c.expected)) << c.raw;
 }
 
 TEST(HeaderFieldText, ReadsRawBytesInTheCharsetOfTheTopLevelContentType)
@@ -67,11 +67,11 @@ TEST(HeaderFieldText, ReadsRawBytesInTheCharsetOfTheTopLevelContentType)
                          "Content-Type: text/plain; charset=\"KOI8-R\"\r\n\r\nbody\r\n";
     CMimeMessage message;
     ASSERT_GT(message.LoadHeadersOnly(email, sizeof email - 1), 0);
-    const QByteArray declared = DeclaredCharset(message);
+    const QByteArray declared = display::DeclaredCharset(message);
     EXPECT_EQ(declared, "KOI8-R");
-    EXPECT_EQ(HeaderFieldText(message, "From", declared), QStringLiteral(u"Привет <p@example.org>"));
-    EXPECT_EQ(HeaderFieldText(message, "Subject", declared), QStringLiteral(u"Привет"));
-    EXPECT_EQ(HeaderFieldText(message, "To", declared), QString());
+    EXPECT_EQ(display::HeaderFieldText(message, "From", declared), QStringLiteral(u"Привет <p@example.org>"));
+    EXPECT_EQ(display::HeaderFieldText(message, "Subject", declared), QStringLiteral(u"Привет"));
+    EXPECT_EQ(display::HeaderFieldText(message, "To", declared), QString());
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "display/HtmlSanitizer.h"
-#include "display/HtmlTokenizer.h"
+#include "display/HtmlSanitizer_p.h"
+#include "display/HtmlTokenizer_p.h"
 
 #include <QSet>
 #include <QStringList>
@@ -20,9 +20,9 @@ QStringList Dangers(const QByteArray& page)
     static const QSet<QByteArray> kForbidden = {"meta", "base", "link", "form", "object", "embed", "iframe",
         "script", "svg", "math", "input", "button", "frame", "frameset", "applet", "template", "noscript"};
     QStringList dangers;
-    HtmlTokenizer tokenizer(page);
-    for (HtmlToken t = tokenizer.Next(); t.kind != HtmlToken::Kind::End; t = tokenizer.Next()) {
-        if (t.kind != HtmlToken::Kind::StartTag)
+    display::HtmlTokenizer tokenizer(page);
+    for (display::HtmlToken t = tokenizer.Next(); t.kind != display::HtmlToken::Kind::End; t = tokenizer.Next()) {
+        if (t.kind != display::HtmlToken::Kind::StartTag)
             continue;
         if (kForbidden.contains(t.name))
             dangers << "element " + t.name;
@@ -85,7 +85,7 @@ TEST(HtmlSanitizer, HostilePagesKeepNothingThatRunsOrLoads)
         {"<plaintext><img src=http://evil/p>", "&lt;img src=http://evil/p&gt;"},
     };
     for (const auto& c : cases) {
-        const QByteArray page = SanitizeHtml(c.html, PartUrl);
+        const QByteArray page = display::SanitizeHtml(c.html, PartUrl);
         SCOPED_TRACE(c.html);
         EXPECT_EQ(Dangers(page), QStringList()) << page.toStdString();
         EXPECT_TRUE(page.contains(c.kept)) << page.toStdString();
@@ -99,7 +99,7 @@ TEST(HtmlSanitizer, LongRunsOfMarkupFragmentsFinish)
         QByteArray html;
         while (html.size() < 400'000)
             html += unit;
-        const QByteArray page = SanitizeHtml(html, PartUrl);
+        const QByteArray page = display::SanitizeHtml(html, PartUrl);
         EXPECT_LE(page.size(), html.size() * 5) << unit;
     }
 }

@@ -52,8 +52,8 @@ TEST(MailPreviewBuilder, IndexOutsideTheTableLeavesTheBlankPage)
     DisplayFixture f;
     f.AddMailbox(QStringLiteral("in.mbox"), kSeparator + "\nSubject: One\n\nx\n");
     f.ListFolder();
-    ASSERT_TRUE(OnShowMailPreview(f.ctx, 7));
-    EXPECT_EQ(ShowMailPreviewThread(f.ctx), 1);
+    ASSERT_TRUE(display::OnShowMailPreview(f.ctx, 7));
+    EXPECT_EQ(display::ShowMailPreviewThread(f.ctx), 1);
     EXPECT_FALSE(f.app.g_bProcessRunning.IsRunning());
     EXPECT_TRUE(f.frame.m_strPreviewFile.endsWith(QStringLiteral(".html")));
 }
@@ -101,7 +101,7 @@ TEST(MailPreviewBuilder, RefusesWhileAJobRuns)
 {
     DisplayFixture f;
     ASSERT_TRUE(f.app.g_bProcessRunning.TryAcquire());
-    EXPECT_FALSE(OnShowMailPreview(f.ctx, 0));
+    EXPECT_FALSE(display::OnShowMailPreview(f.ctx, 0));
     EXPECT_EQ(f.ui.Calls(), QStringList{QStringLiteral("MessageBox Please stop the running process to continue the process.")});
 }
 

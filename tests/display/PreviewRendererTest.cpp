@@ -23,7 +23,7 @@ bool Contains(const QByteArray& page, const char* text)
 
 TEST(PreviewRenderer, ShowsTheHtmlAlternativeWithAUtf8Charset)
 {
-    const PreviewRenderer renderer(Alternative("text/plain", "text/html; charset=us-ascii"));
+    const display::PreviewRenderer renderer(Alternative("text/plain", "text/html; charset=us-ascii"));
     EXPECT_TRUE(renderer.PageHtml().startsWith("<meta charset=\"utf-8\">"));
     EXPECT_TRUE(Contains(renderer.PageHtml(), "<p>html words</p>"));
     EXPECT_FALSE(Contains(renderer.PageHtml(), "plain words"));
@@ -32,7 +32,7 @@ TEST(PreviewRenderer, ShowsTheHtmlAlternativeWithAUtf8Charset)
 TEST(PreviewRenderer, EmptyHtmlAlternativeGivesWayToThePlainText)
 {
     for (const QByteArray& html : {QByteArray(""), QByteArray(" \n\t\n")}) {
-        const PreviewRenderer renderer(Crlf("From: a@x\nMIME-Version: 1.0\nContent-Type: multipart/alternative; boundary=b\n\n"
+        const display::PreviewRenderer renderer(Crlf("From: a@x\nMIME-Version: 1.0\nContent-Type: multipart/alternative; boundary=b\n\n"
                                             "--b\nContent-Type: text/plain\n\nplain words\n"
                                             "--b\nContent-Type: text/html\n\n" + html + "\n--b--\n"));
         EXPECT_TRUE(Contains(renderer.PageHtml(), "plain words")) << renderer.PageHtml().toStdString();
@@ -41,7 +41,7 @@ TEST(PreviewRenderer, EmptyHtmlAlternativeGivesWayToThePlainText)
 
 TEST(PreviewRenderer, MixedShowsEveryInlineTextPartInOrder)
 {
-    const PreviewRenderer renderer(Crlf("From: a@x\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=m\n\n"
+    const display::PreviewRenderer renderer(Crlf("From: a@x\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=m\n\n"
                                         "--m\nContent-Type: multipart/alternative; boundary=b\n\n"
                                         "--b\nContent-Type: text/plain\n\nplain words\n"
                                         "--b\nContent-Type: text/html\n\n<p>html words</p>\n--b--\n"
@@ -57,7 +57,7 @@ TEST(PreviewRenderer, MixedShowsEveryInlineTextPartInOrder)
 
 TEST(PreviewRenderer, HtmlAttachmentIsNotThePage)
 {
-    const PreviewRenderer renderer(Alternative("text/plain", "text/html\nContent-Disposition: attachment"));
+    const display::PreviewRenderer renderer(Alternative("text/plain", "text/html\nContent-Disposition: attachment"));
     EXPECT_TRUE(Contains(renderer.PageHtml(), "plain words"));
     EXPECT_FALSE(Contains(renderer.PageHtml(), "html words"));
 }
@@ -91,7 +91,7 @@ TEST(PreviewRenderer, ConvertsEachPartFromItsCharsetToUtf8)
         {"Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64", "5pel 5p\x01ys\n", "\xE6\x97\xA5\xE6\x9C\xAC"},
     };
     for (const Case& c : cases) {
-        const PreviewRenderer renderer(Crlf("From: a@x\nMIME-Version: 1.0\n" + c.headers + "\n\n" + c.body + "\n"));
+        const display::PreviewRenderer renderer(Crlf("From: a@x\nMIME-Version: 1.0\n" + c.headers + "\n\n" + c.body + "\n"));
         EXPECT_TRUE(Contains(renderer.PageHtml(), c.shown)) << c.headers.toStdString() << "\n"
                                                            << renderer.PageHtml().toStdString();
     }
@@ -99,7 +99,7 @@ TEST(PreviewRenderer, ConvertsEachPartFromItsCharsetToUtf8)
 
 TEST(PreviewRenderer, TextPartsAreEscapedInPreWithTheirLineBreaks)
 {
-    const PreviewRenderer renderer(Crlf("From: a@x\nContent-Type: multipart/mixed; boundary=b\n\n"
+    const display::PreviewRenderer renderer(Crlf("From: a@x\nContent-Type: multipart/mixed; boundary=b\n\n"
                                         "--b\nContent-Type: text/plain\n\n<script>alert(1)</script>\nline & two\n"
                                         "--b\nContent-Type: text/plain\n\nsecond part\n--b--\n"));
     const QByteArray& page = renderer.PageHtml();
@@ -112,21 +112,21 @@ TEST(PreviewRenderer, TextPartsAreEscapedInPreWithTheirLineBreaks)
 
 TEST(PreviewRenderer, LfOnlyAndNonMimeMailsShowTheirBody)
 {
-    const PreviewRenderer lf("From: a@x\nContent-Type: multipart/alternative; boundary=b\n\n"
+    const display::PreviewRenderer lf("From: a@x\nContent-Type: multipart/alternative; boundary=b\n\n"
                              "--b\nContent-Type: text/plain\n\nplain\n--b\nContent-Type: text/html\n\n<i>lf</i>\n--b--\n");
     EXPECT_TRUE(Contains(lf.PageHtml(), "<i>lf</i>"));
     EXPECT_FALSE(Contains(lf.PageHtml(), "--b"));
 
-    const PreviewRenderer plain("From sender Mon Jan  1 10:00:00 2024\nFrom: a@x\nSubject: hi\n\nJust text,\nno MIME.\n");
+    const display::PreviewRenderer plain("From sender Mon Jan  1 10:00:00 2024\nFrom: a@x\nSubject: hi\n\nJust text,\nno MIME.\n");
     EXPECT_TRUE(Contains(plain.PageHtml(), ">Just text,\nno MIME.\n</pre>"));
     EXPECT_FALSE(Contains(plain.PageHtml(), "Subject"));
 }
 
 TEST(PreviewRenderer, UnparsableHeaderStillShowsTheBytes)
 {
-    const PreviewRenderer broken("no colon on this line\r\nstill <readable>\r\n");
+    const display::PreviewRenderer broken("no colon on this line\r\nstill <readable>\r\n");
     EXPECT_TRUE(Contains(broken.PageHtml(), "no colon on this line\nstill &lt;readable&gt;\n"));
-    const PreviewRenderer empty{QByteArray()};
+    const display::PreviewRenderer empty{QByteArray()};
     EXPECT_TRUE(Contains(empty.PageHtml(), "<body>"));
 }
 
@@ -140,7 +140,7 @@ TEST(PreviewRenderer, FindsInlineImagesByContentIdAndLocation)
                                   "Content-ID: <logo@x>\n\n" + png.toBase64() + "\n"
                                   "--r\nContent-Type: image/gif\nContent-Location: http://example.org/mail/pics/b.gif\n\n"
                                   "GIF89a\n--r--\n");
-    const PreviewRenderer renderer(email);
+    const display::PreviewRenderer renderer(email);
     ASSERT_EQ(renderer.Parts().size(), 2u);
     const qsizetype logo = renderer.FindPart("cid:logo%40x");
     ASSERT_EQ(logo, 0);
@@ -160,17 +160,17 @@ TEST(PreviewRenderer, ALongRunOfReferenceOpenersBesideAnInlinePartFinishes)
 {
     const QByteArray email = Crlf("Content-Type: multipart/related; boundary=r\n\n--r\nContent-Type: text/html\n\n")
         + QByteArray(400'000, '=') + Crlf("<img src=cid:a>\n--r\nContent-Type: image/png\nContent-ID: <a>\n\nPNG\n--r--\n");
-    const PreviewRenderer renderer(email);
+    const display::PreviewRenderer renderer(email);
     const QByteArray page = renderer.PageHtml([](qsizetype i) { return "part:" + QByteArray::number(i); });
     EXPECT_TRUE(Contains(page, QByteArray(400'000, '=') + "<img src=\"part:0\">"));
 }
 
 TEST(PreviewRenderer, HtmlFileCharsetComesFromItsByteOrderMark)
 {
-    EXPECT_EQ(HtmlFileContentType("\xFF\xFE<\0"), "text/html; charset=utf-16le");
-    EXPECT_EQ(HtmlFileContentType("\xFE\xFF\0<"), "text/html; charset=utf-16be");
-    EXPECT_EQ(HtmlFileContentType("\xEF\xBB\xBF<html>"), "text/html; charset=utf-8");
-    EXPECT_EQ(HtmlFileContentType("<html>"), "text/html");
+    EXPECT_EQ(display::HtmlFileContentType("\xFF\xFE<\0"), "text/html; charset=utf-16le");
+    EXPECT_EQ(display::HtmlFileContentType("\xFE\xFF\0<"), "text/html; charset=utf-16be");
+    EXPECT_EQ(display::HtmlFileContentType("\xEF\xBB\xBF<html>"), "text/html; charset=utf-8");
+    EXPECT_EQ(display::HtmlFileContentType("<html>"), "text/html");
 }
 
 } // namespace

@@ -10,19 +10,19 @@ namespace {
 
 TEST(Utf8OrAnsiToWide, ChoosesUtf8OnlyForValidMultiByteSequences)
 {
-    EXPECT_EQ(Utf8OrAnsiToWide("plain"), QStringLiteral("plain"));
-    EXPECT_EQ(Utf8OrAnsiToWide("Gr\xC3\xBC\xC3\x9F" "e"), QStringLiteral(u"Grüße"));
+    EXPECT_EQ(display::Utf8OrAnsiToWide("plain"), QStringLiteral("plain"));
+    EXPECT_EQ(display::Utf8OrAnsiToWide("Gr\xC3\xBC\xC3\x9F" "e"), QStringLiteral(u"Grüße"));
     // Latin-1 bytes are invalid UTF-8 and fall back to Windows-1252, whose 0x80 is the euro sign.
-    EXPECT_EQ(Utf8OrAnsiToWide("Gr\xFC\xDF" "e \x80"), QStringLiteral(u"Grüße €"));
-    EXPECT_EQ(Utf8OrAnsiToWide(QByteArrayView("ab\0\xC3\xBC", 5)), QStringLiteral("ab"));
-    EXPECT_EQ(Utf8OrAnsiToWide(""), QString());
+    EXPECT_EQ(display::Utf8OrAnsiToWide("Gr\xFC\xDF" "e \x80"), QStringLiteral(u"Grüße €"));
+    EXPECT_EQ(display::Utf8OrAnsiToWide(QByteArrayView("ab\0\xC3\xBC", 5)), QStringLiteral("ab"));
+    EXPECT_EQ(display::Utf8OrAnsiToWide(""), QString());
 }
 
 TEST(FileNameFromPath, TakesTheTextAfterTheLastSlash)
 {
-    EXPECT_EQ(FileNameFromPath(QStringLiteral("/a/b/inbox.mbox")), QStringLiteral("inbox.mbox"));
-    EXPECT_EQ(FileNameFromPath(QStringLiteral("inbox.mbox")), QString());
-    EXPECT_EQ(FileNameFromPath(QStringLiteral("/a/")), QString());
+    EXPECT_EQ(scan::FileNameFromPath(QStringLiteral("/a/b/inbox.mbox")), QStringLiteral("inbox.mbox"));
+    EXPECT_EQ(scan::FileNameFromPath(QStringLiteral("inbox.mbox")), QString());
+    EXPECT_EQ(scan::FileNameFromPath(QStringLiteral("/a/")), QString());
 }
 
 TEST(NormalizeLineEnds, MakesEveryLineEndCrLf)
@@ -40,45 +40,45 @@ TEST(NormalizeLineEnds, MakesEveryLineEndCrLf)
     };
     for (const auto& c : cases) {
         QByteArray data = c.in;
-        NormalizeLineEnds(data);
+        display::NormalizeLineEnds(data);
         EXPECT_EQ(data, c.out) << c.in.toStdString();
     }
 }
 
 TEST(HasCrLfBeforeNul, LooksOnlyBeforeTheFirstZeroByte)
 {
-    EXPECT_TRUE(HasCrLfBeforeNul("a\r\nb"));
-    EXPECT_FALSE(HasCrLfBeforeNul("a\nb\r"));
-    EXPECT_FALSE(HasCrLfBeforeNul(QByteArray("a\0\r\n", 4)));
+    EXPECT_TRUE(display::HasCrLfBeforeNul("a\r\nb"));
+    EXPECT_FALSE(display::HasCrLfBeforeNul("a\nb\r"));
+    EXPECT_FALSE(display::HasCrLfBeforeNul(QByteArray("a\0\r\n", 4)));
 }
 
 TEST(CollectImFilePaths, AppendsEveryMarkerInOrder)
 {
     QStringList paths;
-    EXPECT_TRUE(CollectImFilePaths("x\r\n[%ImFilePath%]C:\\in\\a.pdf\r\nbody [%ImFilePath%]--b.doc\n"
+    EXPECT_TRUE(display::CollectImFilePaths("x\r\n[%ImFilePath%]C:\\in\\a.pdf\r\nbody [%ImFilePath%]--b.doc\n"
                                    "[%ImFilePath%]\r\nend",
         paths));
     EXPECT_EQ(paths, (QStringList{QStringLiteral("C:\\in\\a.pdf"), QStringLiteral("--b.doc"), QString()}));
     QStringList none;
-    EXPECT_FALSE(CollectImFilePaths("[%ImFilePath%]", none)); // nothing can follow a marker at the very end
+    EXPECT_FALSE(display::CollectImFilePaths("[%ImFilePath%]", none)); // nothing can follow a marker at the very end
     EXPECT_TRUE(none.isEmpty());
 }
 
 TEST(FindRawHeaderLine, ReturnsTheFirstNonEmptyRawValue)
 {
     const QByteArray email = "From:\nX: 1\r\nFrom: \xE9ve <e@x>\r\nTo:a\nSubject:\n";
-    EXPECT_EQ(FindRawHeaderLine(email, "From"), QStringLiteral(u" éve <e@x>\r"));
-    EXPECT_EQ(FindRawHeaderLine(email, "To"), QStringLiteral("a"));
-    EXPECT_EQ(FindRawHeaderLine(email, "Subject"), QString()); // an empty value is passed over
-    EXPECT_EQ(FindRawHeaderLine("from: a\r\n", "From"), QString());
-    EXPECT_EQ(FindRawHeaderLine("From:a", "From"), QString()); // too short to search
-    EXPECT_EQ(FindRawHeaderLine("body\nTo: b", "To"), QStringLiteral(" b"));
+    EXPECT_EQ(display::FindRawHeaderLine(email, "From"), QStringLiteral(u" éve <e@x>\r"));
+    EXPECT_EQ(display::FindRawHeaderLine(email, "To"), QStringLiteral("a"));
+    EXPECT_EQ(display::FindRawHeaderLine(email, "Subject"), QString()); // an empty value is passed over
+    EXPECT_EQ(display::FindRawHeaderLine("from: a\r\n", "From"), QString());
+    EXPECT_EQ(display::FindRawHeaderLine("From:a", "From"), QString()); // too short to search
+    EXPECT_EQ(display::FindRawHeaderLine("body\nTo: b", "To"), QStringLiteral(" b"));
 }
 
 TEST(AttachmentRows, StripImmPaths)
 {
-    EXPECT_EQ(ImmAttachmentRow(QStringLiteral("--C:\\Mail\\Attachments\\r-1.pdf")), QStringLiteral("r-1.pdf"));
-    EXPECT_EQ(ImmAttachmentRow(QStringLiteral("plain.txt")), QStringLiteral("plain.txt"));
+    EXPECT_EQ(display::ImmAttachmentRow(QStringLiteral("--C:\\Mail\\Attachments\\r-1.pdf")), QStringLiteral("r-1.pdf"));
+    EXPECT_EQ(display::ImmAttachmentRow(QStringLiteral("plain.txt")), QStringLiteral("plain.txt"));
 }
 
 // Every form a sender names an attachment in; the inline body is no attachment, a text file sent as one is.
@@ -96,14 +96,14 @@ TEST(AttachmentNamesOf, ReadsEveryNameFormAndAgreesWithTheMark)
         "--b\r\nContent-Type: application/pdf; name=\"=?utf-8?B?5pel5pys6KqeLnBkZg==?=\"\r\n\r\nx\r\n"
         "--b\r\nContent-Type: text/csv\r\nContent-Disposition: attachment\r\n\r\nx\r\n"
         "--b--\r\n";
-    EXPECT_EQ(AttachmentNamesOf(email),
+    EXPECT_EQ(display::AttachmentNamesOf(email),
         (QStringList{QStringLiteral("report.pdf"), QStringLiteral("scan, page 1.pdf"), QStringLiteral(u"naïve résumé.txt"),
             QStringLiteral(u"Grüße.doc"), QStringLiteral(u"Привет.txt"), QStringLiteral(u"日本語.pdf"), QString()}));
 
     QByteArray onlyFilename = "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n\r\nbody\r\n"
                               "--b\r\nContent-Type: text/plain\r\nContent-Disposition: attachment; filename=a.txt\r\n\r\nx\r\n--b--\r\n";
-    EXPECT_TRUE(ReadEmailSummary(onlyFilename, false, {}).bHasAttachment);
-    EXPECT_EQ(AttachmentNamesOf(onlyFilename), QStringList{QStringLiteral("a.txt")});
+    EXPECT_TRUE(display::ReadEmailSummary(onlyFilename, false, {}).bHasAttachment);
+    EXPECT_EQ(display::AttachmentNamesOf(onlyFilename), QStringList{QStringLiteral("a.txt")});
 }
 
 } // namespace

@@ -75,9 +75,9 @@ QByteArray GeneratedMbox(qsizetype size)
 QStringList TreeLines(const CCheckTreeCtrl& tree)
 {
     QStringList lines;
-    for (HTreeItem file : tree.GetRootItems()) {
+    for (jobs::HTreeItem file : tree.GetRootItems()) {
         lines << tree.GetItemText(file);
-        for (HTreeItem folder : tree.GetChildItems(file))
+        for (jobs::HTreeItem folder : tree.GetChildItems(file))
             lines << QStringLiteral("  ") + tree.GetItemText(folder);
     }
     return lines;
@@ -161,7 +161,7 @@ private:
     bool WaitIdle();
     void Open(const QStringList& paths);
     void RunOpen(const std::function<void(CSelectFilesDlg&)>& driveDialog);
-    void ClickLabel(HTreeItem item);
+    void ClickLabel(jobs::HTreeItem item);
     bool ListFolder(int fileIndex);
     void ClickRow(int row);
     bool PreviewRow(int row);
@@ -179,7 +179,7 @@ void WindowFlowTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_prompts = std::make_unique<CScriptedPrompts>();
     m_app = std::make_unique<CTeldoraNimbrelProjApp>(*m_prompts);
-    QVERIFY(m_app->InitInstance() == StartResult::Started);
+    QVERIFY(m_app->InitInstance() == app::StartResult::Started);
     Frame().SetExitProcess([](int) {});
     QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
     m_lastLoaded.clear();
@@ -211,7 +211,7 @@ void WindowFlowTest::RunOpen(const std::function<void(CSelectFilesDlg&)>& driveD
         if (dlg->isVisible())
             dlg->reject();
     });
-    Button(kCmdOpen)->click();
+    Button(app::kCmdOpen)->click();
 }
 
 // Open with paths added through the dialog's Add Files, then OK; waits for the scan.
@@ -231,7 +231,7 @@ void WindowFlowTest::Open(const QStringList& paths)
 }
 
 // Near the start of the label: a long path runs past the pane's edge.
-void WindowFlowTest::ClickLabel(HTreeItem item)
+void WindowFlowTest::ClickLabel(jobs::HTreeItem item)
 {
     const QRect label = Tree().LabelRect(item);
     QTest::mouseClick(Tree().viewport(), Qt::LeftButton, {}, QPoint(label.left() + 4, label.center().y()));
@@ -294,7 +294,7 @@ void WindowFlowTest::openScanListPreviewThenSnapshotRoundTrip()
     const QStringList tree{lf, QStringLiteral("  inbox.mbox(3)"), crlf, QStringLiteral("  archive-crlf.mbox(2)")};
     QCOMPARE(TreeLines(Tree()), tree);
     QCOMPARE(m_prompts->Shown(), QStringList{kScanDone});
-    QTRY_VERIFY(!Button(kCmdStop)->isEnabled());
+    QTRY_VERIFY(!Button(app::kCmdStop)->isEnabled());
 
     QVERIFY(ListFolder(0));
     const QStringList inboxRows{
@@ -329,10 +329,10 @@ void WindowFlowTest::openScanListPreviewThenSnapshotRoundTrip()
 
     const QString snapshot = m_dir->filePath(QStringLiteral("scan.ORLANDASNAP"));
     m_prompts->QueueSaveFile(snapshot);
-    Button(kCmdSaveSnapshot)->click();
+    Button(app::kCmdSaveSnapshot)->click();
     QVERIFY(QFileInfo(snapshot).size() > 0);
     m_prompts->QueueOpenFile(snapshot);
-    Button(kCmdLoadSnapshot)->click();
+    Button(app::kCmdLoadSnapshot)->click();
     QCOMPARE(m_prompts->Shown().last(), QStringLiteral("Loading snapshot process completed."));
     QCOMPARE(TreeLines(Tree()), tree);
     QCOMPARE(List().GetItemCount(), int64_t{0});
@@ -407,7 +407,7 @@ void WindowFlowTest::commandLineSnapshotIsLoadedNotScanned()
     Open({Sample("inbox.mbox")});
     const QStringList tree = TreeLines(Tree());
     m_prompts->QueueSaveFile(m_dir->filePath(QStringLiteral("start.orlandasnap")));
-    Button(kCmdSaveSnapshot)->click();
+    Button(app::kCmdSaveSnapshot)->click();
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_dir->path()));
     Frame().OpenAtStart({Sample("archive-crlf.mbox"), QStringLiteral("start.orlandasnap")});
@@ -424,8 +424,8 @@ void WindowFlowTest::stopDuringScanKeepsWhatTheFirstFileFound()
 {
     m_prompts->QueueYesNo(true);
     UseLargeScanWith([this] {
-        QVERIFY(Button(kCmdStop)->isEnabled());
-        Button(kCmdStop)->click();
+        QVERIFY(Button(app::kCmdStop)->isEnabled());
+        Button(app::kCmdStop)->click();
     });
     QCOMPARE(m_prompts->Shown(), QStringList({"Are you sure to stop the running process?", kScanDone}));
     const QStringList tree = TreeLines(Tree());
@@ -443,9 +443,9 @@ void WindowFlowTest::busyWindowRefusesJobsAndClose()
     QStringList treeSeen;
     UseLargeScanWith([&] {
         treeSeen = TreeLines(Tree());
-        for (int command : {kCmdOpen, kCmdLoadSnapshot, kCmdSaveSnapshot, kCmdSave, kCmdHelp, kCmdAbout})
+        for (int command : {app::kCmdOpen, app::kCmdLoadSnapshot, app::kCmdSaveSnapshot, app::kCmdSave, app::kCmdHelp, app::kCmdAbout})
             Button(command)->click();
-        const HTreeItem file = Tree().GetRootItems().at(0);
+        const jobs::HTreeItem file = Tree().GetRootItems().at(0);
         ClickLabel(file);
         QVERIFY(!Frame().close());
         QVERIFY(Frame().isVisible());
@@ -501,7 +501,7 @@ void WindowFlowTest::listingBoxFollowsALateStopAnswer()
     const ProgressHook listing(Frame().StatusBar()->ProgressBar(), [&] {
         if (!std::exchange(clicked, true)) {
             Frame().UpdateCommandUi();
-            Button(kCmdStop)->click();
+            Button(app::kCmdStop)->click();
         }
         return true;
     });
@@ -520,7 +520,7 @@ void WindowFlowTest::damagedSnapshotKeepsTheRecordsBeforeTheDamage()
     Open({inbox});
     const QString snapshot = m_dir->filePath(QStringLiteral("damaged.ORLANDASNAP"));
     m_prompts->QueueSaveFile(snapshot);
-    Button(kCmdSaveSnapshot)->click();
+    Button(app::kCmdSaveSnapshot)->click();
     QFile file(snapshot);
     QVERIFY(file.open(QIODevice::ReadWrite));
     QByteArray bytes = file.readAll();
@@ -530,7 +530,7 @@ void WindowFlowTest::damagedSnapshotKeepsTheRecordsBeforeTheDamage()
     file.close();
 
     m_prompts->QueueOpenFile(snapshot);
-    Button(kCmdLoadSnapshot)->click();
+    Button(app::kCmdLoadSnapshot)->click();
     QCOMPARE(m_prompts->Shown().last(),
         QStringLiteral("The snapshot file is damaged; the files stored before the damage were loaded."));
     QCOMPARE(Busy(), 0);
@@ -595,7 +595,7 @@ void WindowFlowTest::arrowKeysPreviewOnlyWhereTheyRest()
 void WindowFlowTest::enterOnAFolderItemListsIt()
 {
     Open({Sample("inbox.mbox")});
-    const HTreeItem file = Tree().GetRootItems().at(0);
+    const jobs::HTreeItem file = Tree().GetRootItems().at(0);
     Tree().setFocus();
     QVERIFY(Tree().SelectItemNotify(file));
     QTest::keyClick(&Tree(), Qt::Key_Return);
@@ -716,7 +716,7 @@ void WindowFlowTest::saveAttachmentsExportKeepsTheListCaption()
         qobject_cast<QAbstractButton*>(dlg->Control(CSaveOutputDlg::kAttachmentsOptionId))->click();
         qobject_cast<QAbstractButton*>(dlg->Control(1))->click();
     });
-    Button(kCmdSave)->click();
+    Button(app::kCmdSave)->click();
     QVERIFY(WaitIdle());
     QCOMPARE(QDir(out + QStringLiteral("/inbox.mbox")).entryList(QDir::Files, QDir::Name),
         QStringList({"attachments.csv", "logo.png", "map.png", "timetable.pdf"}));
@@ -740,14 +740,14 @@ void WindowFlowTest::firstRunLayoutShowsThePreviewAndTheNextStartRestoresIt()
     m_app.reset();
 
     m_app = std::make_unique<CTeldoraNimbrelProjApp>(*m_prompts);
-    QVERIFY(m_app->InitInstance() == StartResult::Started);
+    QVERIFY(m_app->InitInstance() == app::StartResult::Started);
     Frame().SetExitProcess([](int) {});
     QVERIFY(QTest::qWaitForWindowExposed(&Frame()));
     QTRY_COMPARE(output()->height(), 150);
     QCOMPARE(List().horizontalHeader()->sectionSize(4), 333);
     QCOMPARE(Frame().OutputPane()->GetTabs()->currentIndex(), 1);
     for (const char* key : {"Layout/Geometry", "Layout/Docks", "Layout/ListColumns", "Layout/OutputTab"})
-        WriteSetting(QString::fromLatin1(key), QVariant()); // the other tests start from a first run
+        platform::WriteSetting(QString::fromLatin1(key), QVariant()); // the other tests start from a first run
 }
 
 ORLANDA_UI_TEST_MAIN(WindowFlowTest)

@@ -38,14 +38,14 @@ QString Sha256(const QByteArray& bytes)
 
 TEST(EmailAttachments, DecodedInTheOrderOfThePreviewRows)
 {
-    std::vector<EmailAttachment> found = AttachmentsOf(kAttachments);
+    std::vector<display::EmailAttachment> found = display::AttachmentsOf(kAttachments);
     ASSERT_EQ(found.size(), 6u);
     const QStringList names = {"../../../evil.pdf", "report.bin", "report.bin", "attachments.csv", "dot.png", "/////"};
     for (size_t i = 0; i < found.size(); ++i)
         EXPECT_EQ(found[i].strName, names[static_cast<qsizetype>(i)]);
     EXPECT_EQ(found[0].content, QByteArray("%PDF-1.4"));
     EXPECT_EQ(found[2].content, QByteArray("\x03\x04\x05", 3));
-    EXPECT_TRUE(AttachmentsOf(kPlain).empty());
+    EXPECT_TRUE(display::AttachmentsOf(kPlain).empty());
 }
 
 TEST(SaveAttachments, FolderPerMailboxWithATableAndEveryNameKeptInside)
@@ -54,7 +54,7 @@ TEST(SaveAttachments, FolderPerMailboxWithATableAndEveryNameKeptInside)
     fixture.AddMailbox(QStringLiteral("a/inbox.mbox"), Mbox({kPlain, kAttachments}, "\n"));
     fixture.AddMailbox(QStringLiteral("b/inbox.mbox"), Mbox({kAttachments}, "\r\n"));
 
-    EXPECT_EQ(fixture.Save(ExportFormat::Attachments), 12);
+    EXPECT_EQ(fixture.Save(exports::ExportFormat::Attachments), 12);
     EXPECT_FALSE(fixture.app.g_bProcessRunning.IsRunning());
     EXPECT_EQ(fixture.Files(), QStringList({"inbox.mbox", "inbox.mbox (2)"}));
     QStringList expectedFiles = {"_.._.._evil.pdf", "_____", "attachments.csv", "attachments (2).csv", "dot.png",
@@ -103,7 +103,7 @@ TEST(SaveAttachments, ImmContainerTakesThePlainFilesItsMarkersName)
         "[%ImFilePath%]C:\\Users\\frank\\..\r\n"
         "[%ImFilePath%]C:\\Users\\frank\\../../secret.txt\r\n");
 
-    EXPECT_EQ(fixture.Save(ExportFormat::Attachments), 1);
+    EXPECT_EQ(fixture.Save(exports::ExportFormat::Attachments), 1);
     EXPECT_EQ(fixture.Files(QStringLiteral("mail.imm")), QStringList({"attachments.csv", "contract.pdf"}));
     EXPECT_EQ(fixture.Read(QStringLiteral("mail.imm/contract.pdf")), QByteArray("%PDF-1.4"));
     const QList<QStringList> rows = ParseCsv(fixture.outFolder + "/mail.imm/attachments.csv");

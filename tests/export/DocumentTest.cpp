@@ -1,7 +1,7 @@
-#include "export/CsvIndex.h"
-#include "export/HtmlPage.h"
+#include "export/CsvIndex_p.h"
+#include "export/HtmlPage_p.h"
 #include "display/HtmlText.h"
-#include "export/RtfDocument.h"
+#include "export/RtfDocument_p.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ TEST(ExportRtf, EscapesAsciiAndWritesUnicodeAsSigned16BitUnits)
         {QStringLiteral("t\tx\x01y"), "t\\tab xy"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RtfEscape(c.text), c.rtf) << c.text.toStdString();
+        EXPECT_EQ(exports::RtfEscape(c.text), c.rtf) << c.text.toStdString();
 }
 
 TEST(ExportRtf, DocumentIsPlainAsciiRtfWithHeadersAndBody)
@@ -30,7 +30,7 @@ TEST(ExportRtf, DocumentIsPlainAsciiRtfWithHeadersAndBody)
     EmailSummary summary;
     summary.strSubject = QStringLiteral("Gr\u00FC\u00DFe {}");
     summary.strFrom = QStringLiteral("a@example.com");
-    const QByteArray rtf = RtfDocument(summary, {QStringLiteral("a.pdf"), QStringLiteral("b.doc")},
+    const QByteArray rtf = exports::RtfDocument(summary, {QStringLiteral("a.pdf"), QStringLiteral("b.doc")},
                                        QStringLiteral("line 1\nline 2"));
     EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
     EXPECT_TRUE(rtf.trimmed().endsWith('}'));
@@ -65,7 +65,7 @@ TEST(ExportHtmlText, ReducesHtmlToWhatAReaderSees)
         {QStringLiteral("unclosed <b"), QStringLiteral("unclosed")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HtmlToPlainText(c.html), c.text) << c.html.toStdString();
+        EXPECT_EQ(display::HtmlToPlainText(c.html), c.text) << c.html.toStdString();
 }
 
 TEST(ExportCsv, FieldsAreQuotedFormulasDefusedAndControlsReplaced)
@@ -86,12 +86,12 @@ TEST(ExportCsv, FieldsAreQuotedFormulasDefusedAndControlsReplaced)
         {QString(), QString()},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CsvField(c.text), c.field) << c.text.toStdString();
+        EXPECT_EQ(exports::CsvField(c.text), c.field) << c.text.toStdString();
 }
 
 TEST(ExportHtml, PageEmbedsInlineImagesAndKeepsNothingLive)
 {
-    ExportedEmail email;
+    exports::ExportedEmail email;
     email.summary.strSubject = QStringLiteral("Caf\u00E9 <b>");
     email.bytes = "From: a@x\nSubject: s\nMIME-Version: 1.0\nContent-Type: multipart/related; boundary=r\n\n"
                   "--r\nContent-Type: text/html; charset=ISO-8859-1\n\n"
@@ -99,7 +99,7 @@ TEST(ExportHtml, PageEmbedsInlineImagesAndKeepsNothingLive)
                   "<script>alert(1)</script><a onclick=\"x()\">k</a>\n"
                   "--r\nContent-Type: image/png; name=\"a\\\" onerror=\\\"x.png\"\nContent-ID: <dot@x>\n"
                   "Content-Transfer-Encoding: base64\n\niVBORw0K\n--r--\n";
-    const QString page = QString::fromUtf8(HtmlPage(email));
+    const QString page = QString::fromUtf8(exports::HtmlPage(email));
     EXPECT_TRUE(page.contains(QStringLiteral("<td>Caf\u00E9 &lt;b&gt;</td>")));
     EXPECT_TRUE(page.contains(QStringLiteral("<p>caf\u00E9</p>")));
     EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"data:image/png;base64,iVBORw0K\">")));

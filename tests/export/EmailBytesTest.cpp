@@ -24,7 +24,7 @@ TEST(ExportEml, FilesAreTheEmailsByteForByteForEveryLineEnd)
         ExportFixture fixture;
         const QList<QByteArray> emails = Emails(eol);
         fixture.AddMailbox(QStringLiteral("box.mbox"), Mbox(emails, eol));
-        EXPECT_EQ(fixture.Save(ExportFormat::Eml), emails.size());
+        EXPECT_EQ(fixture.Save(exports::ExportFormat::Eml), emails.size());
         const QStringList names = fixture.Files().filter(QStringLiteral(".eml"));
         ASSERT_EQ(names.size(), emails.size());
         for (qsizetype i = 0; i < emails.size(); ++i)
@@ -38,7 +38,7 @@ TEST(ExportEml, ImmSlicesStayAsTheyAre)
     const QByteArray container = "MIME-Version: 1.0\r\nSubject: a\r\nFrom: x\r\nTo: y\r\n\r\nfirst\r\n"
                                  "MIME-Version: 1.0\r\nSubject: b\r\nFrom: x\r\nTo: y\r\n\r\nsecond\r\n";
     fixture.AddMailbox(QStringLiteral("box.imm"), container);
-    EXPECT_EQ(fixture.Save(ExportFormat::Eml), 2);
+    EXPECT_EQ(fixture.Save(exports::ExportFormat::Eml), 2);
     const QStringList names = fixture.Files().filter(QStringLiteral(".eml"));
     ASSERT_EQ(names.size(), 2);
     EXPECT_EQ(fixture.Read(names[0]) + fixture.Read(names[1]), container);
@@ -60,7 +60,7 @@ TEST(ExportEml, SeparatorRemoval)
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(WithoutMboxSeparator(c.slice).toByteArray(), c.email) << c.slice.toStdString();
+        EXPECT_EQ(exports::WithoutMboxSeparator(c.slice).toByteArray(), c.email) << c.slice.toStdString();
 }
 
 TEST(ExportEml, IndexOutsideTheTableIsRefused)
@@ -69,11 +69,11 @@ TEST(ExportEml, IndexOutsideTheTableIsRefused)
     fixture.AddMailbox(QStringLiteral("box.mbox"), Mbox({"X: 1\n"}, "\n"));
     QByteArray bytes;
     const ScannedFileEntry& entry = fixture.frame.m_vecScannedFiles.front();
-    EXPECT_TRUE(ReadExportEmail(entry, 0, bytes));
-    EXPECT_FALSE(ReadExportEmail(entry, 1, bytes));
-    EXPECT_FALSE(ReadExportEmail(entry, -1, bytes));
+    EXPECT_TRUE(exports::ReadExportEmail(entry, 0, bytes));
+    EXPECT_FALSE(exports::ReadExportEmail(entry, 1, bytes));
+    EXPECT_FALSE(exports::ReadExportEmail(entry, -1, bytes));
     // A damaged table (from a snapshot) with offsets past the end gives what lies inside the file.
     entry.pScanner->m_offsets = {0, uint64_t(1) << 62, ~uint64_t(0)};
-    EXPECT_TRUE(ReadExportEmail(entry, 1, bytes));
+    EXPECT_TRUE(exports::ReadExportEmail(entry, 1, bytes));
     EXPECT_TRUE(bytes.isEmpty());
 }

@@ -18,18 +18,18 @@ ExportFixture::ExportFixture() : outFolder(files.Path(QStringLiteral("out")))
 void ExportFixture::AddMailbox(const QString& name, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(files.Path(name)).path());
-    const HTreeItem folderItem = AddScannedMailbox(frame, ui, files.WriteFile(name, bytes), name);
+    const jobs::HTreeItem folderItem = AddScannedMailbox(frame, ui, files.WriteFile(name, bytes), name);
     ui.TreeSetCheck(ui.TreeGetParent(folderItem), true);
     ui.TreeSetCheck(folderItem, true);
 }
 
-int64_t ExportFixture::Save(ExportFormat format, bool hierarchy, bool singlePst)
+int64_t ExportFixture::Save(exports::ExportFormat format, bool hierarchy, bool singlePst)
 {
-    const std::optional<ExportRequest> request = OnSaveOutput(ctx, [&] {
-        return std::optional<ExportOptions>(ExportOptions{format, outFolder, hierarchy, singlePst});
+    const std::optional<exports::ExportRequest> request = exports::OnSaveOutput(ctx, [&] {
+        return std::optional<exports::ExportOptions>(exports::ExportOptions{format, outFolder, hierarchy, singlePst});
     });
     EXPECT_TRUE(request.has_value());
-    return request ? SaveOutputThread(ctx, *request, nullptr) : -1;
+    return request ? exports::SaveOutputThread(ctx, *request, nullptr) : -1;
 }
 
 QStringList ExportFixture::Files(const QString& folder) const

@@ -17,7 +17,7 @@ public:
     // Writes the bytes as file name, scans it (.imm names as containers) and adds its entry and tree items.
     void AddMailbox(const QString& name, const QByteArray& bytes);
     // Runs the Save handler with these options and then its worker; the number of emails written.
-    int64_t Save(ExportFormat format, bool hierarchy = false, bool singlePst = false);
+    int64_t Save(exports::ExportFormat format, bool hierarchy = false, bool singlePst = false);
     // Names of the files in folder (below the output folder), sorted.
     QStringList Files(const QString& folder = QString()) const;
     QByteArray Read(const QString& relativePath) const;
@@ -27,7 +27,7 @@ public:
     CAppMembers app;
     CFrameMembers frame;
     RecordingFrame ui;
-    JobContext ctx{app, frame, ui};
+    jobs::JobContext ctx{app, frame, ui};
 };
 
 // Joins emails into one mbox: each starts with a "From " separator line, lines end in eol.

@@ -37,7 +37,7 @@ void ExportGuiTest::DialogShowsTheTemplateControls()
     QVERIFY(static_cast<QAbstractButton*>(dialog.Control(1024))->isChecked());
     QCOMPARE(static_cast<QAbstractButton*>(dialog.Control(1028))->text(), QStringLiteral("Save as RTF"));
     static_cast<QAbstractButton*>(dialog.Control(1025))->click();
-    QCOMPARE(dialog.Options().eFormat, ExportFormat::Msg);
+    QCOMPARE(dialog.Options().eFormat, exports::ExportFormat::Msg);
 
     if (const QString folder = qEnvironmentVariable("ORLANDA_SCREENSHOTS"); !folder.isEmpty()) {
         QDir().mkpath(folder);
@@ -56,7 +56,7 @@ void ExportGuiTest::PstChoiceEnablesItsLayouts()
     QVERIFY(static_cast<QAbstractButton*>(dialog.Control(1023))->isChecked());
     QVERIFY(!dialog.Control(1001)->isEnabled());
     QVERIFY(dialog.Control(1001)->toolTip().contains(QStringLiteral("no Microsoft Outlook")));
-    QCOMPARE(dialog.Options().eFormat, ExportFormat::Pst);
+    QCOMPARE(dialog.Options().eFormat, exports::ExportFormat::Pst);
     QVERIFY(!dialog.Options().bSinglePst);
     static_cast<QAbstractButton*>(dialog.Control(1021))->click();
     QVERIFY(dialog.Options().bSinglePst);
@@ -88,8 +88,8 @@ void ExportGuiTest::OkRefusesAFolderThatCannotTakeTheExport()
     static_cast<QAbstractButton*>(dialog.Control(1000))->click();
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    const ExportOptions options = dialog.Options();
-    QCOMPARE(options.eFormat, ExportFormat::Pdf);
+    const exports::ExportOptions options = dialog.Options();
+    QCOMPARE(options.eFormat, exports::ExportFormat::Pdf);
     QCOMPARE(options.strFolder, folder.path());
     QVERIFY(options.bHierarchy);
 }
@@ -106,7 +106,7 @@ void ExportGuiTest::PdfExportHoldsTheSubjectAsText()
     CAppMembers app;
     CFrameMembers frame;
     RecordingFrame ui;
-    JobContext ctx{app, frame, ui};
+    jobs::JobContext ctx{app, frame, ui};
     ScannedFileEntry entry;
     entry.pScanner = std::make_unique<MboxFileScanner>();
     entry.strPath = mailbox;
@@ -115,11 +115,11 @@ void ExportGuiTest::PdfExportHoldsTheSubjectAsText()
     frame.m_vecScannedFiles.push_back(std::move(entry));
 
     CWebPdfPrinter printer;
-    ExportRequest request{ExportOptions{ExportFormat::Pdf, folder.path(), false}, {1}};
+    exports::ExportRequest request{exports::ExportOptions{exports::ExportFormat::Pdf, folder.path(), false}, {1}};
     QVERIFY(app.g_bProcessRunning.TryAcquire());
     int64_t written = -1;
     // As in the window: the job on a worker, the page printed on this (the UI) thread.
-    std::thread worker([&] { written = SaveOutputThread(ctx, request, &printer); });
+    std::thread worker([&] { written = exports::SaveOutputThread(ctx, request, &printer); });
     QTRY_VERIFY_WITH_TIMEOUT(!app.g_bProcessRunning.IsRunning(), 60000);
     worker.join();
     QCOMPARE(written, int64_t(1));

@@ -1,4 +1,4 @@
-#include "export/SafeFileName.h"
+#include "export/SafeFileName_p.h"
 #include "tests/export/ExportFixture.h"
 
 #include <QFile>
@@ -35,7 +35,7 @@ void ExpectSafe(const QString& name)
 TEST(ExportFileName, HostileSubjectsGiveSafeBoundedNames)
 {
     for (const QString& subject : kHostileSubjects) {
-        const QString name = ExportBaseName(123456, QStringLiteral("\x01../../etc/passwd with a long tail"), subject)
+        const QString name = exports::ExportBaseName(123456, QStringLiteral("\x01../../etc/passwd with a long tail"), subject)
             + QStringLiteral(" (9999).html");
         SCOPED_TRACE(name.toStdString());
         ExpectSafe(name);
@@ -45,10 +45,10 @@ TEST(ExportFileName, HostileSubjectsGiveSafeBoundedNames)
 
 TEST(ExportFileName, DateAndSubject)
 {
-    EXPECT_EQ(ExportBaseName(3, QStringLiteral("Tue, 2 Jan 2024 10:00:00 +0000"), QStringLiteral("Hello, world")),
+    EXPECT_EQ(exports::ExportBaseName(3, QStringLiteral("Tue, 2 Jan 2024 10:00:00 +0000"), QStringLiteral("Hello, world")),
               QStringLiteral("00003 2024-01-02 Hello, world"));
-    EXPECT_EQ(ExportBaseName(4, QString(), QString()), QStringLiteral("00004"));
-    EXPECT_EQ(ExportBaseName(5, QStringLiteral("31/12/2023 junk"), QStringLiteral("  a \t b  ")),
+    EXPECT_EQ(exports::ExportBaseName(4, QString(), QString()), QStringLiteral("00004"));
+    EXPECT_EQ(exports::ExportBaseName(5, QStringLiteral("31/12/2023 junk"), QStringLiteral("  a \t b  ")),
               QStringLiteral("00005 31_12_2023 a b"));
 }
 
@@ -61,13 +61,13 @@ TEST(ExportFileName, ExportsNeverReplaceOrFollowWhatIsThere)
     fixture.AddMailbox(QStringLiteral("box.mbox"), Mbox(emails, "\n"));
     // Something already there under the first email's name, and a link that must not be written through.
     const QString first = QStringLiteral("00001 _.._x.eml");
-    const QString second = ExportBaseName(2, QString(), QString(300, u'a')) + QStringLiteral(".eml");
+    const QString second = exports::ExportBaseName(2, QString(), QString(300, u'a')) + QStringLiteral(".eml");
     const QString outside = fixture.files.Path(QStringLiteral("outside"));
     fixture.files.WriteFile(QStringLiteral("out/") + first, "keep me");
     ASSERT_TRUE(QFile::link(outside, fixture.outFolder + u'/' + second));
 
-    ASSERT_EQ(fixture.Save(ExportFormat::Eml), emails.size());
-    ASSERT_EQ(fixture.Save(ExportFormat::Eml), emails.size());
+    ASSERT_EQ(fixture.Save(exports::ExportFormat::Eml), emails.size());
+    ASSERT_EQ(fixture.Save(exports::ExportFormat::Eml), emails.size());
 
     EXPECT_EQ(fixture.Read(first), "keep me");
     EXPECT_FALSE(QFile::exists(outside));

@@ -18,24 +18,24 @@ const QByteArray kWithAttachment = Email("with attachment",
     "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"b\"\n\n--b\nContent-Type: text/plain\n\nhi\n"
     "--b\nContent-Type: application/pdf; name=\"report, final.pdf\"\nContent-Transfer-Encoding: base64\n\nAAAA\n--b--\n");
 
-std::optional<ExportOptions> Cancelled() { return std::nullopt; }
+std::optional<exports::ExportOptions> Cancelled() { return std::nullopt; }
 
 } // namespace
 
 TEST(SaveOutput, RefusesWhenBusyOrNothingIsCheckedAndLeavesTheFlag)
 {
     ExportFixture fixture;
-    auto mustNotAsk = []() -> std::optional<ExportOptions> {
+    auto mustNotAsk = []() -> std::optional<exports::ExportOptions> {
         ADD_FAILURE() << "dialog shown";
         return std::nullopt;
     };
-    EXPECT_FALSE(OnSaveOutput(fixture.ctx, mustNotAsk));
+    EXPECT_FALSE(exports::OnSaveOutput(fixture.ctx, mustNotAsk));
     fixture.AddMailbox(QStringLiteral("box.mbox"), Mbox({Email("a")}, "\n"));
-    for (const HTreeItem item : {HTreeItem(1), HTreeItem(2)})
+    for (const jobs::HTreeItem item : {jobs::HTreeItem(1), jobs::HTreeItem(2)})
         fixture.ui.TreeSetCheck(item, false);
-    EXPECT_FALSE(OnSaveOutput(fixture.ctx, mustNotAsk));
+    EXPECT_FALSE(exports::OnSaveOutput(fixture.ctx, mustNotAsk));
     ASSERT_TRUE(fixture.app.g_bProcessRunning.TryAcquire());
-    EXPECT_FALSE(OnSaveOutput(fixture.ctx, mustNotAsk));
+    EXPECT_FALSE(exports::OnSaveOutput(fixture.ctx, mustNotAsk));
     EXPECT_EQ(fixture.ui.CallsStartingWith(QStringLiteral("MessageBox ")),
               QStringList({QStringLiteral("MessageBox Please select file to recover data."),
                            QStringLiteral("MessageBox Please select file to recover data."),
@@ -43,7 +43,7 @@ TEST(SaveOutput, RefusesWhenBusyOrNothingIsCheckedAndLeavesTheFlag)
 
     fixture.app.g_bProcessRunning.Release();
     fixture.ui.TreeSetCheck(1, true);
-    EXPECT_FALSE(OnSaveOutput(fixture.ctx, Cancelled));
+    EXPECT_FALSE(exports::OnSaveOutput(fixture.ctx, Cancelled));
     EXPECT_FALSE(fixture.app.g_bProcessRunning.IsRunning());
     EXPECT_TRUE(fixture.Files().isEmpty());
 }
@@ -57,7 +57,7 @@ TEST(SaveOutput, HierarchyWritesAFolderAndAnIndexPerCheckedFile)
     fixture.ui.TreeSetCheck(3, false); // file 2's file item
     fixture.ui.TreeSetCheck(4, false); // and its folder item
 
-    EXPECT_EQ(fixture.Save(ExportFormat::Eml, true), 3);
+    EXPECT_EQ(fixture.Save(exports::ExportFormat::Eml, true), 3);
     EXPECT_FALSE(fixture.app.g_bProcessRunning.IsRunning());
     EXPECT_EQ(fixture.Files(), QStringList({QStringLiteral("inbox.mbox"), QStringLiteral("inbox.mbox (2)")}));
 
@@ -93,7 +93,7 @@ TEST(SaveOutput, StopEndsTheExportBetweenEmails)
         if (call == QStringLiteral("ProgressPos 1"))
             fixture.app.g_bProcessRunning.Release(); // what a confirmed Stop does
     };
-    EXPECT_EQ(fixture.Save(ExportFormat::Eml), 1);
+    EXPECT_EQ(fixture.Save(exports::ExportFormat::Eml), 1);
     EXPECT_EQ(fixture.Files().filter(QStringLiteral(".eml")).size(), 1);
     EXPECT_EQ(ParseCsv(fixture.outFolder + QStringLiteral("/index.csv")).size(), 2);
     EXPECT_TRUE(fixture.ui.OutputLines().contains(QStringLiteral("Saving has been stopped.")));
@@ -105,7 +105,7 @@ TEST(SaveOutput, AnEmailThatCannotBeWrittenIsReportedAndTheExportGoesOn)
     ExportFixture fixture;
     fixture.AddMailbox(QStringLiteral("box.mbox"), Mbox({Email("1"), Email("2")}, "\n"));
     // No PDF printer: every email fails on its own.
-    EXPECT_EQ(fixture.Save(ExportFormat::Pdf), 0);
+    EXPECT_EQ(fixture.Save(exports::ExportFormat::Pdf), 0);
     const QStringList lines = fixture.ui.OutputLines();
     EXPECT_TRUE(lines.contains(QStringLiteral("Could not save email 1 of box.mbox.")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Could not save email 2 of box.mbox.")));
@@ -118,8 +118,8 @@ TEST(SaveOutput, MsgFilesAreOutlookItemsNamedLikeEmlAndNeverOverwritten)
     ExportFixture fixture;
     fixture.AddMailbox(QStringLiteral("box.mbox"),
         Mbox({Email("dated"), "From: ann@example.com\nSubject: undated\n\nbody\n"}, "\n"));
-    EXPECT_EQ(fixture.Save(ExportFormat::Msg), 2);
-    EXPECT_EQ(fixture.Save(ExportFormat::Msg), 2);
+    EXPECT_EQ(fixture.Save(exports::ExportFormat::Msg), 2);
+    EXPECT_EQ(fixture.Save(exports::ExportFormat::Msg), 2);
     const QStringList names = {QStringLiteral("00001 2024-01-02 dated (2).msg"), QStringLiteral("00001 2024-01-02 dated.msg"),
         QStringLiteral("00002 undated (2).msg"), QStringLiteral("00002 undated.msg")};
     EXPECT_EQ(fixture.Files().filter(QStringLiteral(".msg")), names);
@@ -138,10 +138,10 @@ TEST(SaveOutput, MsgFilesAreOutlookItemsNamedLikeEmlAndNeverOverwritten)
 TEST(SaveOutput, FolderCheck)
 {
     ExportFixture fixture;
-    EXPECT_EQ(ExportFolderProblem(fixture.outFolder), QString());
+    EXPECT_EQ(exports::ExportFolderProblem(fixture.outFolder), QString());
     EXPECT_TRUE(QDir(fixture.outFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
-    EXPECT_FALSE(ExportFolderProblem(QString()).isEmpty());
-    EXPECT_FALSE(ExportFolderProblem(fixture.outFolder + QStringLiteral("/missing")).isEmpty());
-    EXPECT_FALSE(ExportFolderProblem(fixture.files.WriteFile(QStringLiteral("plain"), "x")).isEmpty());
-    EXPECT_FALSE(ExportFolderProblem(QStringLiteral("/proc/self")).isEmpty());
+    EXPECT_FALSE(exports::ExportFolderProblem(QString()).isEmpty());
+    EXPECT_FALSE(exports::ExportFolderProblem(fixture.outFolder + QStringLiteral("/missing")).isEmpty());
+    EXPECT_FALSE(exports::ExportFolderProblem(fixture.files.WriteFile(QStringLiteral("plain"), "x")).isEmpty());
+    EXPECT_FALSE(exports::ExportFolderProblem(QStringLiteral("/proc/self")).isEmpty());
 }

@@ -15,13 +15,13 @@ namespace {
 const QByteArray kMailbox = "From a Mon Jan  1 00:00:00 2024\nSubject: first\n\nnarwhal\n"
                             "\nFrom b Mon Jan  1 00:00:00 2024\nSubject: second\n\nnarwhal walrus\n";
 
-IndexUpdate Index(const QString& path)
+mailindex::IndexUpdate Index(const QString& path)
 {
     CFrameMembers frame;
     RecordingFrame ui;
     AddScannedMailbox(frame, ui, path, QStringLiteral("box"));
     const std::atomic<int> running{1};
-    return UpdateMailboxIndex(frame.m_vecScannedFiles.back(), running, ui);
+    return mailindex::UpdateMailboxIndex(frame.m_vecScannedFiles.back(), running, ui);
 }
 
 void ForEachIndexFile(const QString& folder, const std::function<void(QFile&)>& damage)
@@ -59,7 +59,7 @@ const Damage kDamages[] = {
             const QString other = files.WriteFile(QStringLiteral("other.mbox"), kMailbox + "\n" + kMailbox);
             ASSERT_TRUE(Index(other).ok);
             ASSERT_TRUE(QDir(folder).removeRecursively());
-            ASSERT_TRUE(QDir().rename(IndexFolderOf(other), folder));
+            ASSERT_TRUE(QDir().rename(mailindex::IndexFolderOf(other), folder));
         }},
     {"a plain file",
         [](const QString& folder, const TempFiles&) {
@@ -82,15 +82,15 @@ TEST(IndexDamage, DamagedForeignOrMisplacedIndexIsRebuiltNeverTrusted)
         TempFiles files;
         const QString path = files.WriteFile(QStringLiteral("box.mbox"), kMailbox);
         ASSERT_TRUE(Index(path).ok);
-        damage.apply(IndexFolderOf(path), files);
+        damage.apply(mailindex::IndexFolderOf(path), files);
 
-        const SearchOutcome before = SearchMailboxes(QStringLiteral("narwhal"), {path});
+        const mailindex::SearchOutcome before = mailindex::SearchMailboxes(QStringLiteral("narwhal"), {path});
         EXPECT_TRUE(before.hits.empty() || before.hits.size() == 2u);
-        const IndexUpdate update = Index(path);
+        const mailindex::IndexUpdate update = Index(path);
         EXPECT_TRUE(update.ok) << update.error.toStdString();
         EXPECT_TRUE(update.rebuilt);
         EXPECT_EQ(update.added, 2);
-        const SearchOutcome after = SearchMailboxes(QStringLiteral("walrus"), {path});
+        const mailindex::SearchOutcome after = mailindex::SearchMailboxes(QStringLiteral("walrus"), {path});
         ASSERT_EQ(after.hits.size(), 1u);
         EXPECT_EQ(after.hits[0].row.nItemData, 1);
         EXPECT_TRUE(after.notIndexed.isEmpty());
@@ -101,7 +101,7 @@ TEST(IndexDamage, LinkInPlaceOfTheIndexIsRemovedNotFollowed)
 {
     TempFiles files;
     const QString path = files.WriteFile(QStringLiteral("box.mbox"), kMailbox);
-    const QString folder = IndexFolderOf(path);
+    const QString folder = mailindex::IndexFolderOf(path);
     QDir().mkpath(QFileInfo(folder).path());
     files.WriteFile(QStringLiteral("precious/keep.txt"), "keep");
     ASSERT_TRUE(QFile::link(files.Path(QStringLiteral("precious")), folder));

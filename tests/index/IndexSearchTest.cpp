@@ -21,21 +21,21 @@ class IndexFixture : public ::testing::Test {
 protected:
     QString Write(const QString& name, const QByteArray& bytes) { return m_files.WriteFile(name, bytes); }
 
-    IndexUpdate Index(const QString& path, const std::atomic<int>& running)
+    mailindex::IndexUpdate Index(const QString& path, const std::atomic<int>& running)
     {
         CFrameMembers frame;
         RecordingFrame ui;
         AddScannedMailbox(frame, ui, path, path.section(u'/', -1));
-        return UpdateMailboxIndex(frame.m_vecScannedFiles.back(), running, ui);
+        return mailindex::UpdateMailboxIndex(frame.m_vecScannedFiles.back(), running, ui);
     }
-    IndexUpdate Index(const QString& path) { return Index(path, m_running); }
+    mailindex::IndexUpdate Index(const QString& path) { return Index(path, m_running); }
 
     static std::vector<int64_t> Found(const QString& query, const QStringList& paths)
     {
-        const SearchOutcome outcome = SearchMailboxes(query, paths);
+        const mailindex::SearchOutcome outcome = mailindex::SearchMailboxes(query, paths);
         EXPECT_TRUE(outcome.error.isEmpty()) << query.toStdString() << ": " << outcome.error.toStdString();
         std::vector<int64_t> found;
-        for (const SearchHit& hit : outcome.hits)
+        for (const mailindex::SearchHit& hit : outcome.hits)
             found.push_back(hit.nMailbox * 100 + hit.row.nItemData);
         return found;
     }
@@ -91,7 +91,7 @@ const QueryCase kQueries[] = {
 TEST_F(IndexFixture, EachQueryFormFindsExactlyTheKnownEmails)
 {
     const QString path = Write(QStringLiteral("known.mbox"), KnownMailbox());
-    const IndexUpdate update = Index(path);
+    const mailindex::IndexUpdate update = Index(path);
     ASSERT_TRUE(update.ok) << update.error.toStdString();
     EXPECT_EQ(update.count, 6);
     for (const QueryCase& c : kQueries)
@@ -109,7 +109,7 @@ TEST_F(IndexFixture, SearchSpansMailboxesAndMailboxNarrowsThem)
     EXPECT_EQ(Found(QStringLiteral("harbour"), {known, other}), (std::vector<int64_t>{0, 2, 5, 100}));
     EXPECT_EQ(Found(QStringLiteral("harbour mailbox:other"), {known, other}), (std::vector<int64_t>{100}));
     EXPECT_EQ(Found(QStringLiteral("mailbox:other"), {known, other}), (std::vector<int64_t>{100}));
-    const SearchOutcome outcome = SearchMailboxes(QStringLiteral("harbour"), {other});
+    const mailindex::SearchOutcome outcome = mailindex::SearchMailboxes(QStringLiteral("harbour"), {other});
     ASSERT_EQ(outcome.hits.size(), 1u);
     EXPECT_EQ(outcome.hits[0].row.strSubject, QStringLiteral("harbour lights"));
     EXPECT_EQ(outcome.hits[0].row.strName, QStringLiteral("other.mbox"));
@@ -131,8 +131,8 @@ TEST_F(IndexFixture, QueryThatDoesNotParseIsReported)
 {
     const QString path = Write(QStringLiteral("known.mbox"), KnownMailbox());
     ASSERT_TRUE(Index(path).ok);
-    EXPECT_FALSE(SearchMailboxes(QStringLiteral("date:2019-13..2020"), {path}).error.isEmpty());
-    EXPECT_TRUE(SearchMailboxes(QStringLiteral(""), {path}).hits.empty());
+    EXPECT_FALSE(mailindex::SearchMailboxes(QStringLiteral("date:2019-13..2020"), {path}).error.isEmpty());
+    EXPECT_TRUE(mailindex::SearchMailboxes(QStringLiteral(""), {path}).hits.empty());
 }
 
 TEST_F(IndexFixture, UnchangedMailboxIsNotIndexedAgainAndAppendedOneIndexesOnlyTheNewEmails)
@@ -140,12 +140,12 @@ TEST_F(IndexFixture, UnchangedMailboxIsNotIndexedAgainAndAppendedOneIndexesOnlyT
     const QByteArray bytes = KnownMailbox();
     const QString path = Write(QStringLiteral("grow.mbox"), bytes);
     EXPECT_EQ(Index(path).added, 6);
-    const IndexUpdate again = Index(path);
+    const mailindex::IndexUpdate again = Index(path);
     EXPECT_EQ(again.added, 0);
     EXPECT_FALSE(again.rebuilt);
 
     Write(QStringLiteral("grow.mbox"), bytes + "\nFrom z Mon Jan  1 00:00:00 2024\nSubject: appended walrus\n\nwalrus\n");
-    const IndexUpdate grown = Index(path);
+    const mailindex::IndexUpdate grown = Index(path);
     EXPECT_FALSE(grown.rebuilt);
     EXPECT_EQ(grown.added, 1);
     EXPECT_EQ(grown.count, 7);
@@ -161,7 +161,7 @@ TEST_F(IndexFixture, ChangedMailboxIsIndexedAgain)
     // Same length, one word changed in the middle: only the indexed bytes tell.
     bytes.replace("lighthouse", "windmill!!");
     Write(QStringLiteral("change.mbox"), bytes);
-    const IndexUpdate update = Index(path);
+    const mailindex::IndexUpdate update = Index(path);
     EXPECT_TRUE(update.rebuilt);
     EXPECT_EQ(update.added, 6);
     EXPECT_TRUE(Found(QStringLiteral("lighthouse"), {path}).empty());
@@ -180,19 +180,19 @@ TEST_F(IndexFixture, StoppedIndexKeepsWhatItHasAndGoesOnNextTime)
         if (call.startsWith(QStringLiteral("ProgressPos")))
             running = 0;
     };
-    const IndexUpdate stopped = UpdateMailboxIndex(frame.m_vecScannedFiles.back(), running, ui);
+    const mailindex::IndexUpdate stopped = mailindex::UpdateMailboxIndex(frame.m_vecScannedFiles.back(), running, ui);
     EXPECT_TRUE(stopped.ok);
     EXPECT_TRUE(stopped.stopped);
     EXPECT_LT(stopped.count, 6);
-    const SearchOutcome partial = SearchMailboxes(QStringLiteral("harbour"), {path});
+    const mailindex::SearchOutcome partial = mailindex::SearchMailboxes(QStringLiteral("harbour"), {path});
     EXPECT_EQ(partial.notIndexed, QStringList{path});
     EXPECT_EQ(partial.nIndexed, stopped.count);
 
-    const IndexUpdate resumed = Index(path);
+    const mailindex::IndexUpdate resumed = Index(path);
     EXPECT_FALSE(resumed.rebuilt);
     EXPECT_EQ(resumed.added, 6 - stopped.count);
     EXPECT_EQ(Found(QStringLiteral("harbour"), {path}), (std::vector<int64_t>{0, 2, 5}));
-    EXPECT_TRUE(SearchMailboxes(QStringLiteral("harbour"), {path}).notIndexed.isEmpty());
+    EXPECT_TRUE(mailindex::SearchMailboxes(QStringLiteral("harbour"), {path}).notIndexed.isEmpty());
 }
 
 } // namespace

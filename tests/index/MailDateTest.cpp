@@ -45,7 +45,7 @@ const DateCase kDates[] = {
 TEST(MailDate, ReadsRealObsoleteAndBrokenDateHeaders)
 {
     for (const DateCase& c : kDates) {
-        const std::optional<qint64> parsed = ParseMailDate(QString::fromUtf8(c.header));
+        const std::optional<qint64> parsed = mailindex::ParseMailDate(QString::fromUtf8(c.header));
         if (!c.utc) {
             EXPECT_FALSE(parsed.has_value()) << c.header;
             continue;

@@ -7,17 +7,17 @@ namespace {
 
 // Builds files the way a scan does: a checked file item, and under it a checked folder item, both with
 // the file's number as item data. A file listed in noFolder gets no folder item (it could not be opened).
-std::vector<HTreeItem> AddFiles(MailboxTreeModel& model, int count, std::vector<int> noFolder = {})
+std::vector<jobs::HTreeItem> AddFiles(jobs::MailboxTreeModel& model, int count, std::vector<int> noFolder = {})
 {
-    std::vector<HTreeItem> items;
+    std::vector<jobs::HTreeItem> items;
     for (int n = 1; n <= count; ++n) {
-        const HTreeItem file = model.InsertItem(kNoTreeItem, QStringLiteral("/m/%1.mbox").arg(n), 1, 1);
+        const jobs::HTreeItem file = model.InsertItem(jobs::kNoTreeItem, QStringLiteral("/m/%1.mbox").arg(n), 1, 1);
         model.SetItemData(file, n);
         model.SetCheck(file, true);
         items.push_back(file);
         if (std::find(noFolder.begin(), noFolder.end(), n) != noFolder.end())
             continue;
-        const HTreeItem folder = model.InsertItem(file, QStringLiteral("%1.mbox(2)").arg(n), 0, 0);
+        const jobs::HTreeItem folder = model.InsertItem(file, QStringLiteral("%1.mbox(2)").arg(n), 0, 0);
         model.SetItemData(folder, n);
         model.SetCheck(folder, true);
         items.push_back(folder);
@@ -32,10 +32,10 @@ class MailboxTreeModelTest : public QObject {
 private slots:
     void staysAConsistentModelThroughInsertsChecksAndClear()
     {
-        MailboxTreeModel model;
+        jobs::MailboxTreeModel model;
         model.m_bSmartCheck = true;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        const std::vector<HTreeItem> items = AddFiles(model, 3);
+        const std::vector<jobs::HTreeItem> items = AddFiles(model, 3);
         QCOMPARE(model.rowCount(), 3);
         QCOMPARE(model.rowCount(model.IndexOf(items[0])), 1);
         QCOMPARE(model.parent(model.IndexOf(items[1])), model.IndexOf(items[0]));
@@ -43,17 +43,17 @@ private slots:
         model.Clear();
         QCOMPARE(model.rowCount(), 0);
         QCOMPARE(model.Record(items[0]), nullptr);
-        QCOMPARE(model.InsertItem(items[0], QStringLiteral("stale parent"), 0, 0), kNoTreeItem);
+        QCOMPARE(model.InsertItem(items[0], QStringLiteral("stale parent"), 0, 0), jobs::kNoTreeItem);
     }
 
     void checkStateRoleSpreadsToDescendantsAndAncestors()
     {
-        MailboxTreeModel model;
+        jobs::MailboxTreeModel model;
         model.m_bSmartCheck = true;
-        const HTreeItem root = model.InsertItem(kNoTreeItem, QStringLiteral("root"), 0, 0);
-        const HTreeItem a = model.InsertItem(root, QStringLiteral("a"), 0, 0);
-        const HTreeItem b = model.InsertItem(root, QStringLiteral("b"), 0, 0);
-        const auto state = [&](HTreeItem item) { return model.IndexOf(item).data(Qt::CheckStateRole).value<Qt::CheckState>(); };
+        const jobs::HTreeItem root = model.InsertItem(jobs::kNoTreeItem, QStringLiteral("root"), 0, 0);
+        const jobs::HTreeItem a = model.InsertItem(root, QStringLiteral("a"), 0, 0);
+        const jobs::HTreeItem b = model.InsertItem(root, QStringLiteral("b"), 0, 0);
+        const auto state = [&](jobs::HTreeItem item) { return model.IndexOf(item).data(Qt::CheckStateRole).value<Qt::CheckState>(); };
 
         QVERIFY(model.setData(model.IndexOf(root), Qt::Checked, Qt::CheckStateRole));
         QCOMPARE(state(a), Qt::Checked);
@@ -81,9 +81,9 @@ private slots:
         QFETCH(std::vector<int>, uncheck);
         QFETCH(std::vector<int>, noFolder);
         QFETCH(std::vector<int64_t>, expected);
-        MailboxTreeModel model;
+        jobs::MailboxTreeModel model;
         model.m_bSmartCheck = true;
-        const std::vector<HTreeItem> items = AddFiles(model, 3, noFolder);
+        const std::vector<jobs::HTreeItem> items = AddFiles(model, 3, noFolder);
         for (int i : uncheck)
             model.SetCheck(items[size_t(i)], false);
         QCOMPARE(model.CheckedFileNumbers(), expected);

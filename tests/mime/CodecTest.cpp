@@ -1,7 +1,7 @@
-#include "mime/Base64Codec.h"
+#include "mime/Base64Codec_p.h"
 #include "mime/CodecRegistry.h"
-#include "mime/EncodedWordCodec.h"
-#include "mime/QuotedPrintableCodec.h"
+#include "mime/EncodedWordCodec_p.h"
+#include "mime/QuotedPrintableCodec_p.h"
 
 #include <gtest/gtest.h>
 
@@ -237,10 +237,10 @@ TEST(EncodedWordCodec, CharsetTooLongForAWordIsWrittenAsIs)
 
 TEST(CodecRegistry, CreatesByNameAndFallsBackToIdentity)
 {
-    EXPECT_NE(dynamic_cast<CQuotedPrintableCodec*>(CreateCodec("Quoted-Printable").get()), nullptr);
-    EXPECT_NE(dynamic_cast<CBase64Codec*>(CreateCodec("BASE64").get()), nullptr);
+    EXPECT_NE(dynamic_cast<CQuotedPrintableCodec*>(mime::CreateCodec("Quoted-Printable").get()), nullptr);
+    EXPECT_NE(dynamic_cast<CBase64Codec*>(mime::CreateCodec("BASE64").get()), nullptr);
     for (const char* name : {"7bit", "8bit", "", static_cast<const char*>(nullptr), "base64 "}) {
-        auto codec = CreateCodec(name);
+        auto codec = mime::CreateCodec(name);
         EXPECT_EQ(typeid(*codec), typeid(CMimeCodec)) << (name ? name : "(null)");
         codec->SetInput("abcde", 5, false);
         char out[3];
@@ -251,8 +251,8 @@ TEST(CodecRegistry, CreatesByNameAndFallsBackToIdentity)
 
 TEST(CodecRegistry, RegisterReplacesAndNullFactoryRemoves)
 {
-    RegisterCodec("X-Test", [] { return std::unique_ptr<CMimeCodec>(std::make_unique<CBase64Codec>()); });
-    EXPECT_NE(dynamic_cast<CBase64Codec*>(CreateCodec("x-test").get()), nullptr);
-    RegisterCodec("x-TEST", nullptr);
-    EXPECT_EQ(typeid(*CreateCodec("X-Test")), typeid(CMimeCodec));
+    mime::RegisterCodec("X-Test", [] { return std::unique_ptr<CMimeCodec>(std::make_unique<CBase64Codec>()); });
+    EXPECT_NE(dynamic_cast<CBase64Codec*>(mime::CreateCodec("x-test").get()), nullptr);
+    mime::RegisterCodec("x-TEST", nullptr);
+    EXPECT_EQ(typeid(*mime::CreateCodec("X-Test")), typeid(CMimeCodec));
 }

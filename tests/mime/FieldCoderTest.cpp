@@ -18,7 +18,7 @@ std::string Convert(CFieldCoder& coder, const std::string& in, bool bEncode)
 
 std::string EncodeField(const char* pszName, const std::string& strCharset, const std::string& in)
 {
-    auto coder = CreateFieldCoder(pszName);
+    auto coder = mime::CreateFieldCoder(pszName);
     coder->SetCharset(strCharset);
     return Convert(*coder, in, true);
 }
@@ -41,7 +41,7 @@ TEST(FieldCoderRegistry, ChoosesCoderByNameIgnoringCase)
         {"", typeid(CFieldCoder)},
     };
     for (const auto& c : cases) {
-        auto coder = CreateFieldCoder(c.name);
+        auto coder = mime::CreateFieldCoder(c.name);
         EXPECT_EQ(typeid(*coder), c.type) << c.name;
         EXPECT_TRUE(coder->GetCharset().empty());
     }
@@ -49,19 +49,19 @@ TEST(FieldCoderRegistry, ChoosesCoderByNameIgnoringCase)
 
 TEST(FieldCoderRegistry, RegisterReplacesAndNullFactoryRemoves)
 {
-    RegisterFieldCoder("x-list", [] { return std::unique_ptr<CFieldCoder>(std::make_unique<CAddressFieldCoder>()); });
-    EXPECT_EQ(typeid(*CreateFieldCoder("X-List")), typeid(CAddressFieldCoder));
-    RegisterFieldCoder("X-LIST", nullptr);
-    EXPECT_EQ(typeid(*CreateFieldCoder("X-List")), typeid(CFieldCoder));
+    mime::RegisterFieldCoder("x-list", [] { return std::unique_ptr<CFieldCoder>(std::make_unique<CAddressFieldCoder>()); });
+    EXPECT_EQ(typeid(*mime::CreateFieldCoder("X-List")), typeid(CAddressFieldCoder));
+    mime::RegisterFieldCoder("X-LIST", nullptr);
+    EXPECT_EQ(typeid(*mime::CreateFieldCoder("X-List")), typeid(CFieldCoder));
 }
 
 TEST(FieldCoder, DecodesEncodedWordsAndKeepsFoldsWhileFoldingIsOff)
 {
-    auto subject = CreateFieldCoder("Subject");
+    auto subject = mime::CreateFieldCoder("Subject");
     EXPECT_EQ(Convert(*subject, "=?utf-8?B?w6k=?= =?utf-8?B?w6k=?=", false), "\xC3\xA9\xC3\xA9");
     EXPECT_EQ(subject->GetCharset(), "utf-8");
 
-    auto date = CreateFieldCoder("Date");
+    auto date = mime::CreateFieldCoder("Date");
     EXPECT_EQ(Convert(*date, "Mon, 1 Jan 2024 10:00:00 +0000", false), "Mon, 1 Jan 2024 10:00:00 +0000");
     EXPECT_TRUE(date->GetCharset().empty());
 
@@ -71,7 +71,7 @@ TEST(FieldCoder, DecodesEncodedWordsAndKeepsFoldsWhileFoldingIsOff)
 TEST(FieldCoder, UnfoldsWhenAutoFoldingIsOn)
 {
     AutoFolding folding(true);
-    auto subject = CreateFieldCoder("Subject");
+    auto subject = mime::CreateFieldCoder("Subject");
     EXPECT_EQ(Convert(*subject, "Hello\r\n \t World\r\nX", false), "Hello World X");
 }
 

@@ -200,8 +200,8 @@ TEST(MimeFindParameter, JoinsRfc2231SectionsInOrderAndUnquotes)
         {"x; filename=\"unterminated", "unterminated", "", true},
     };
     for (const auto& c : cases) {
-        MimeParameterValue value;
-        EXPECT_EQ(MimeFindParameter(c.raw, "filename", value), c.found) << c.raw;
+        mime::MimeParameterValue value;
+        EXPECT_EQ(mime::MimeFindParameter(c.raw, "filename", value), c.found) << c.raw;
         EXPECT_EQ(value.strBytes, c.bytes) << c.raw;
         EXPECT_EQ(value.strCharset, c.charset) << c.raw;
     }

@@ -16,23 +16,23 @@ struct Session {
     CAppMembers app;
     CFrameMembers frame;
     RecordingFrame ui;
-    JobContext ctx{app, frame, ui};
+    jobs::JobContext ctx{app, frame, ui};
 
     explicit Session(const QString& tempBase) { app.m_strTempPath = tempBase; }
 
     void Scan(const QStringList& paths)
     {
-        ASSERT_TRUE(BeginOpenCommand(ctx));
+        ASSERT_TRUE(scan::BeginOpenCommand(ctx));
         app.m_vecMboxFiles = paths;
-        StartScanFiles(ctx);
+        scan::StartScanFiles(ctx);
         frame.m_worker.Join();
     }
     QStringList TreeTexts() const
     {
         QStringList texts;
-        for (const HTreeItem file : ui.Children(kNoTreeItem)) {
+        for (const jobs::HTreeItem file : ui.Children(jobs::kNoTreeItem)) {
             texts << ui.Item(file).text;
-            for (const HTreeItem folder : ui.Children(file))
+            for (const jobs::HTreeItem folder : ui.Children(file))
                 texts << "  " + ui.Item(folder).text;
         }
         return texts;
@@ -60,7 +60,7 @@ TEST(SnapshotFile, WritesTheExactBytes)
     entries.push_back({std::make_unique<MboxFileScanner>(), QStringLiteral("/m/a.mbox"), false, false});
     entries[0].pScanner->m_offsets = {0, 812, 944};
     const QString out = files.Path("one.ORLANDASNAP");
-    ASSERT_TRUE(WriteSnapshot(out, entries));
+    ASSERT_TRUE(persist::WriteSnapshot(out, entries));
 
     QByteArray expected = Little(1, 4) + Little(9, 4);
     for (const char c : QByteArray("/m/a.mbox"))
@@ -80,14 +80,14 @@ TEST(Snapshot, SaveThenLoadGivesTheSameEntriesAndTree)
     saved.frame.m_vecScannedFiles[0].pScanner->m_offsets.pop_back(); // as a stopped scan leaves it
     const QString snapshot = files.Path("s.ORLANDASNAP");
     saved.ui.QueueChosenFile(snapshot);
-    ASSERT_EQ(OnSaveSnapshot(saved.ctx), SnapshotOutcome::Done);
+    ASSERT_EQ(persist::OnSaveSnapshot(saved.ctx), persist::SnapshotOutcome::Done);
     EXPECT_EQ(saved.ui.OutputLines().last().left(33), " file is saving for Snapshot.    ");
     EXPECT_FALSE(saved.app.g_bProcessRunning.IsRunning());
     QFile::remove(gone);
 
     Session loaded(files.Folder());
     loaded.ui.QueueChosenFile(snapshot);
-    ASSERT_EQ(OnLoadSnapshot(loaded.ctx), SnapshotOutcome::Done);
+    ASSERT_EQ(persist::OnLoadSnapshot(loaded.ctx), persist::SnapshotOutcome::Done);
     ASSERT_EQ(loaded.frame.m_vecScannedFiles.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         const ScannedFileEntry& a = saved.frame.m_vecScannedFiles[i];
@@ -97,7 +97,7 @@ TEST(Snapshot, SaveThenLoadGivesTheSameEntriesAndTree)
         EXPECT_EQ(a.pScanner->m_offsets, b.pScanner->m_offsets);
     }
     EXPECT_EQ(loaded.TreeTexts(), QStringList({inbox, QString::fromUtf8("  inbox-ä€(1)"), imm, "  box.imm(2)", gone}));
-    EXPECT_EQ(loaded.ui.Item(loaded.ui.Children(kNoTreeItem)[0]).image, 0);
+    EXPECT_EQ(loaded.ui.Item(loaded.ui.Children(jobs::kNoTreeItem)[0]).image, 0);
     EXPECT_EQ(loaded.ui.OutputLines(), QStringList({"Loading Snapshot. ", "Loading snapshot process completed."}));
     EXPECT_EQ(loaded.ui.Calls().last(), "MessageBox Loading snapshot process completed.");
     EXPECT_TRUE(loaded.ui.Calls().contains("NavigatePreview " + loaded.frame.m_strPreviewFile));
@@ -117,7 +117,7 @@ TEST(Snapshot, StoredFlagsAreDerivedAgainAndAnEmptySnapshotLoads)
              {Little(1, 4) + record, {box, "  box(1)"}}, {Little(0, 4), {}}}) {
         Session session(files.Folder());
         session.ui.QueueChosenFile(files.WriteFile("s", bytes));
-        EXPECT_EQ(OnLoadSnapshot(session.ctx), SnapshotOutcome::Done);
+        EXPECT_EQ(persist::OnLoadSnapshot(session.ctx), persist::SnapshotOutcome::Done);
         EXPECT_EQ(session.TreeTexts(), tree);
         EXPECT_TRUE(std::none_of(session.frame.m_vecScannedFiles.begin(), session.frame.m_vecScannedFiles.end(),
                                  [](const ScannedFileEntry& e) { return e.bIsImm || e.bHasAttachments; }));
@@ -134,7 +134,7 @@ TEST(Snapshot, DamagedFilesKeepTheRecordsBeforeTheDamage)
         entries.back().pScanner->m_offsets = {0, 5, 9};
     }
     const QString full = files.Path("full");
-    ASSERT_TRUE(WriteSnapshot(full, entries));
+    ASSERT_TRUE(persist::WriteSnapshot(full, entries));
     const QByteArray bytes = ReadAll(full);
     const qsizetype firstRecordEnd = 4 + 4 + 4 + 10 + 24;
 
@@ -142,7 +142,7 @@ TEST(Snapshot, DamagedFilesKeepTheRecordsBeforeTheDamage)
     for (qsizetype size = 0; size < bytes.size(); ++size) {
         Session session(files.Folder());
         session.ui.QueueChosenFile(files.WriteFile("cut", bytes.left(size)));
-        EXPECT_EQ(OnLoadSnapshot(session.ctx), SnapshotOutcome::Damaged) << size;
+        EXPECT_EQ(persist::OnLoadSnapshot(session.ctx), persist::SnapshotOutcome::Damaged) << size;
         EXPECT_EQ(session.frame.m_vecScannedFiles.size(), size < firstRecordEnd ? 0u : 1u) << size;
         EXPECT_EQ(session.ui.Calls().last(), damaged);
         EXPECT_FALSE(session.app.g_bProcessRunning.IsRunning());
@@ -158,7 +158,7 @@ TEST(Snapshot, DamagedFilesKeepTheRecordsBeforeTheDamage)
     for (size_t i = 0; i < std::size(huge); ++i) {
         Session session(files.Folder());
         session.ui.QueueChosenFile(files.WriteFile("huge", huge[i]));
-        EXPECT_EQ(OnLoadSnapshot(session.ctx), SnapshotOutcome::Damaged) << i;
+        EXPECT_EQ(persist::OnLoadSnapshot(session.ctx), persist::SnapshotOutcome::Damaged) << i;
         EXPECT_EQ(session.frame.m_vecScannedFiles.size(), kept[i]) << i;
     }
 }
@@ -168,7 +168,7 @@ TEST(SnapshotFile, OnlyARegularFileOpens)
     TempFiles files;
     const QString pipe = files.Path("pipe");
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    SnapshotReader reader;
+    persist::SnapshotReader reader;
     EXPECT_FALSE(reader.Open(pipe)); // must not wait for a writer
     EXPECT_FALSE(reader.Open(files.Folder()));
 }
@@ -177,26 +177,26 @@ TEST(Snapshot, SaveIsRefusedOrReportsAFileItCannotWrite)
 {
     TempFiles files;
     Session session(files.Folder());
-    EXPECT_EQ(OnSaveSnapshot(session.ctx), SnapshotOutcome::NotRun);
+    EXPECT_EQ(persist::OnSaveSnapshot(session.ctx), persist::SnapshotOutcome::NotRun);
     EXPECT_EQ(session.ui.Calls().last(), "MessageBox Please select file to recover data.");
 
     session.Scan({files.WriteFile("box", "From a\n")});
     ASSERT_TRUE(session.app.g_bProcessRunning.TryAcquire());
-    EXPECT_EQ(OnSaveSnapshot(session.ctx), SnapshotOutcome::NotRun);
-    EXPECT_EQ(OnLoadSnapshot(session.ctx), SnapshotOutcome::NotRun);
+    EXPECT_EQ(persist::OnSaveSnapshot(session.ctx), persist::SnapshotOutcome::NotRun);
+    EXPECT_EQ(persist::OnLoadSnapshot(session.ctx), persist::SnapshotOutcome::NotRun);
     EXPECT_EQ(session.ui.Calls().last(), "MessageBox Please stop the running process to continue the process.");
     session.app.g_bProcessRunning.Release();
 
-    EXPECT_EQ(OnSaveSnapshot(session.ctx), SnapshotOutcome::NotRun); // chooser cancelled
+    EXPECT_EQ(persist::OnSaveSnapshot(session.ctx), persist::SnapshotOutcome::NotRun); // chooser cancelled
     EXPECT_EQ(session.ui.Calls().last(), "SetWaitCursor 0");
 
     const QString existing = files.WriteFile("keep.ORLANDASNAP", "old snapshot");
     session.ui.QueueChosenFile(files.Path("no-such-folder/s.ORLANDASNAP"));
-    EXPECT_EQ(OnSaveSnapshot(session.ctx), SnapshotOutcome::FileFailed);
+    EXPECT_EQ(persist::OnSaveSnapshot(session.ctx), persist::SnapshotOutcome::FileFailed);
     EXPECT_EQ(session.ui.Calls().last(), "MessageBox The snapshot file could not be written.");
     EXPECT_FALSE(session.app.g_bProcessRunning.IsRunning());
     session.ui.QueueChosenFile(existing);
-    EXPECT_EQ(OnSaveSnapshot(session.ctx), SnapshotOutcome::Done);
+    EXPECT_EQ(persist::OnSaveSnapshot(session.ctx), persist::SnapshotOutcome::Done);
     EXPECT_EQ(ReadAll(existing).left(4), Little(1, 4));
 }
 

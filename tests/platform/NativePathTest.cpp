@@ -21,9 +21,9 @@ TEST(NativePath, KeepsBytesThatAreNotUtf8AndShowsThemReadably)
         {"", QString()},
     };
     for (const auto& c : cases) {
-        const QString path = PathFromNative(c.native);
-        EXPECT_EQ(NativePath(path), c.native) << c.native.toHex().toStdString();
-        EXPECT_EQ(ReadablePath(path), c.readable);
+        const QString path = platform::PathFromNative(c.native);
+        EXPECT_EQ(platform::NativePath(path), c.native) << c.native.toHex().toStdString();
+        EXPECT_EQ(platform::ReadablePath(path), c.readable);
     }
 }
 
@@ -36,7 +36,7 @@ TEST(NativePath, OpensAFileWhoseNameIsLatin1)
     ASSERT_EQ(::write(fd, "From x\n", 7), 7);
     ::close(fd);
     CFile file;
-    EXPECT_TRUE(file.Open(PathFromNative(native)));
+    EXPECT_TRUE(file.Open(platform::PathFromNative(native)));
     EXPECT_EQ(file.GetLength(), 7u);
 }
 

@@ -19,11 +19,11 @@ TEST(OpenAddress, ShowsTheAddressOnlyWhenNothingTookIt)
 {
     const QString page = QStringLiteral("file:///usr/share/orlanda/how-it-works.html");
     CScriptedPrompts opens;
-    EXPECT_TRUE(OpenAddress(opens, page));
+    EXPECT_TRUE(platform::OpenAddress(opens, page));
     EXPECT_TRUE(opens.Shown().isEmpty());
 
     NothingOpens fails;
-    EXPECT_FALSE(OpenAddress(fails, page));
+    EXPECT_FALSE(platform::OpenAddress(fails, page));
     EXPECT_EQ(fails.OpenedUrls(), QStringList{page});
     ASSERT_EQ(fails.Shown().size(), 1);
     EXPECT_TRUE(fails.Shown().first().endsWith(QStringLiteral("\n") + page));

@@ -12,10 +12,10 @@ TEST(SettingsStore, ApplicationLookDefaultsTo215AndKeepsWhatWasWritten)
     const struct {
         int written;
         int read;
-    } cases[] = {{210, 210}, {218, 218}, {209, kDefaultApplicationLook}, {1000, kDefaultApplicationLook}};
+    } cases[] = {{210, 210}, {218, 218}, {209, platform::kDefaultApplicationLook}, {1000, platform::kDefaultApplicationLook}};
     for (const auto& c : cases) {
-        WriteApplicationLook(c.written);
-        EXPECT_EQ(ReadApplicationLook(), c.read) << c.written;
+        platform::WriteApplicationLook(c.written);
+        EXPECT_EQ(platform::ReadApplicationLook(), c.read) << c.written;
     }
 }
 
@@ -23,12 +23,12 @@ TEST(DesktopFolder, IsCreatedWhenMissingAndEmptyWhenItCannotBe)
 {
     const QString desktop = QDir::homePath() + "/Desktop";
     QDir(desktop).removeRecursively();
-    EXPECT_EQ(GetDesktopFolder(), desktop);
+    EXPECT_EQ(platform::GetDesktopFolder(), desktop);
     EXPECT_TRUE(QFileInfo(desktop).isDir());
 
     const QByteArray home = qgetenv("HOME");
     qputenv("HOME", "/dev/null/no-home");
-    EXPECT_EQ(GetDesktopFolder(), QString());
+    EXPECT_EQ(platform::GetDesktopFolder(), QString());
     qputenv("HOME", home);
 }
 

@@ -37,17 +37,17 @@ protected:
 TEST_F(TempFolderTest, EachBaseGetsOnePrivateFolderOfItsOwn)
 {
     const QString base = m_base.path();
-    const QString folder = GetTempFolder(base);
+    const QString folder = platform::GetTempFolder(base);
     EXPECT_TRUE(folder.startsWith(base + "/KavrenOrlandaCon.")) << folder.toStdString();
     EXPECT_TRUE(folder.endsWith(u'/'));
-    EXPECT_EQ(GetTempFolder(base + "/"), folder);
+    EXPECT_EQ(platform::GetTempFolder(base + "/"), folder);
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(folder.chopped(1)).constData(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(st.st_uid, ::geteuid());
 
-    const QString system = GetTempFolder(QString());
+    const QString system = platform::GetTempFolder(QString());
     EXPECT_TRUE(system.startsWith(QDir::tempPath() + "/KavrenOrlandaCon.")) << system.toStdString();
     EXPECT_NE(system, folder);
 }
@@ -56,10 +56,10 @@ TEST_F(TempFolderTest, NothingIsMadeWhereTheBaseIsMissing)
 {
     const QString base = m_base.path() + "/missing/parent";
     QString refusal;
-    EXPECT_EQ(GetTempFolder(base, &refusal), QString());
+    EXPECT_EQ(platform::GetTempFolder(base, &refusal), QString());
     EXPECT_TRUE(refusal.contains(base)) << refusal.toStdString();
     EXPECT_FALSE(QFileInfo::exists(base));
-    EXPECT_EQ(GetTempFileName(QString(), QStringLiteral("Tmp")), QString()); // never the root folder
+    EXPECT_EQ(platform::GetTempFileName(QString(), QStringLiteral("Tmp")), QString()); // never the root folder
 }
 
 TEST_F(TempFolderTest, APlantedLinkAtTheOldFixedNameIsNeverUsed)
@@ -67,11 +67,11 @@ TEST_F(TempFolderTest, APlantedLinkAtTheOldFixedNameIsNeverUsed)
     const QString outside = m_base.path() + "/outside/";
     WriteFile(outside + "keep.txt");
     ASSERT_TRUE(QFile::link(outside, m_base.path() + "/KavrenOrlandaCon"));
-    const QString folder = GetTempFolder(m_base.path());
+    const QString folder = platform::GetTempFolder(m_base.path());
     ASSERT_FALSE(folder.isEmpty());
-    EmptyFolder(folder);
+    platform::EmptyFolder(folder);
     EXPECT_EQ(EntriesBelow(outside), QStringList{"keep.txt"});
-    EXPECT_EQ(GetTempFileName(folder, QStringLiteral("Tmp")).left(folder.size()), folder);
+    EXPECT_EQ(platform::GetTempFileName(folder, QStringLiteral("Tmp")).left(folder.size()), folder);
     EXPECT_EQ(EntriesBelow(outside), QStringList{"keep.txt"});
 }
 
@@ -113,16 +113,16 @@ TEST_F(TempFolderTest, AFolderThatIsNoLongerOursIsRefused)
         QTemporaryDir base;
         const QString outside = base.path() + "/outside/";
         WriteFile(outside + "keep.txt");
-        const QString folder = GetTempFolder(base.path());
+        const QString folder = platform::GetTempFolder(base.path());
         ASSERT_FALSE(folder.isEmpty());
         WriteFile(folder + "stays.txt");
         c.spoil(folder, outside);
 
         QString refusal;
-        EXPECT_EQ(GetTempFolder(base.path(), &refusal), QString());
+        EXPECT_EQ(platform::GetTempFolder(base.path(), &refusal), QString());
         EXPECT_TRUE(refusal.contains(folder)) << refusal.toStdString();
-        EmptyFolder(folder); // a link named as the folder itself is not followed either
-        RemoveTempFolders();
+        platform::EmptyFolder(folder); // a link named as the folder itself is not followed either
+        platform::RemoveTempFolders();
         EXPECT_TRUE(EntriesBelow(outside).contains("keep.txt"));
         EXPECT_TRUE(QFileInfo::exists(outside + "moved/stays.txt") || !QFileInfo::exists(outside + "moved"));
     }
@@ -132,15 +132,15 @@ TEST_F(TempFolderTest, AFolderMadeByAnotherUserIsRefusedToNobody)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to become nobody";
-    const QString folder = GetTempFolder(m_base.path());
+    const QString folder = platform::GetTempFolder(m_base.path());
     WriteFile(folder + "stays.txt");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         // The child knows this run's folder, as a later job in a process of nobody's would.
-        const bool refused = ::setgid(65534) == 0 && ::setuid(65534) == 0 && GetTempFolder(m_base.path()).isEmpty();
-        EmptyFolder(folder);
-        RemoveTempFolders();
+        const bool refused = ::setgid(65534) == 0 && ::setuid(65534) == 0 && platform::GetTempFolder(m_base.path()).isEmpty();
+        platform::EmptyFolder(folder);
+        platform::RemoveTempFolders();
         ::_exit(refused ? 0 : 1);
     }
     int status = 0;
@@ -151,14 +151,14 @@ TEST_F(TempFolderTest, AFolderMadeByAnotherUserIsRefusedToNobody)
 
 TEST_F(TempFolderTest, EmptyFolderDeletesNestedContentAndKeepsTheFolder)
 {
-    const QString folder = GetTempFolder(m_base.path());
+    const QString folder = platform::GetTempFolder(m_base.path());
     WriteFile(folder + "a.mht");
     WriteFile(folder + ".hidden");
     WriteFile(folder + "sub/deeper/b.eml");
     WriteFile(folder + "sub/.c");
     QDir().mkpath(folder + "empty/also-empty");
 
-    EmptyFolder(folder);
+    platform::EmptyFolder(folder);
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(EntriesBelow(folder), QStringList());
 }
@@ -168,14 +168,14 @@ TEST_F(TempFolderTest, SymbolicLinksAreRemovedAndTheirTargetsSurvive)
     const QString outside = m_base.path() + "/outside/";
     WriteFile(outside + "keep.txt");
     WriteFile(outside + "inner/keep-too.txt");
-    const QString folder = GetTempFolder(m_base.path());
+    const QString folder = platform::GetTempFolder(m_base.path());
     ASSERT_TRUE(QFile::link(outside, folder + "dir-link"));
     ASSERT_TRUE(QFile::link(outside + "keep.txt", folder + "file-link"));
     ASSERT_TRUE(QFile::link(m_base.path() + "/nowhere", folder + "dangling-link"));
     WriteFile(folder + "sub/x");
     ASSERT_TRUE(QFile::link(outside + "inner", folder + "sub/nested-link"));
 
-    EmptyFolder(folder);
+    platform::EmptyFolder(folder);
     EXPECT_EQ(EntriesBelow(folder), QStringList());
     EXPECT_TRUE(QFileInfo::exists(outside + "keep.txt"));
     EXPECT_TRUE(QFileInfo::exists(outside + "inner/keep-too.txt"));
@@ -205,7 +205,7 @@ void RunUnprivilegedIn(const QString& folder, void (*fn)(const QString&))
 
 TEST_F(TempFolderTest, EntriesThatCannotBeDeletedStayAndTheWalkGoesOn)
 {
-    const QString folder = GetTempFolder(m_base.path());
+    const QString folder = platform::GetTempFolder(m_base.path());
     WriteFile(folder + "locked/stays.txt");
     WriteFile(folder + "a-before.txt");
     WriteFile(folder + "z-after/gone.txt");
@@ -217,31 +217,31 @@ TEST_F(TempFolderTest, EntriesThatCannotBeDeletedStayAndTheWalkGoesOn)
     }
     ASSERT_EQ(::chmod(QFile::encodeName(folder + "locked").constData(), 0555), 0);
 
-    RunUnprivilegedIn(folder, [](const QString& here) { EmptyFolder(here); });
+    RunUnprivilegedIn(folder, [](const QString& here) { platform::EmptyFolder(here); });
     EXPECT_EQ(EntriesBelow(folder), QStringList{"locked"});
     EXPECT_TRUE(QFileInfo::exists(folder + "locked/stays.txt"));
 
-    RemoveTempFolders();
+    platform::RemoveTempFolders();
     EXPECT_TRUE(QFileInfo::exists(folder + "locked/stays.txt"));
     ::chmod(QFile::encodeName(folder + "locked").constData(), 0755);
 }
 
 TEST_F(TempFolderTest, RemoveTempFoldersRemovesTheFoldersWithTheirContent)
 {
-    const QString folder = GetTempFolder(m_base.path());
+    const QString folder = platform::GetTempFolder(m_base.path());
     WriteFile(folder + "sub/file.html");
-    RemoveTempFolders();
+    platform::RemoveTempFolders();
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_TRUE(QFileInfo(m_base.path()).isDir());
 }
 
 TEST_F(TempFolderTest, TempFileNamesAreNewEmptyFilesWithUniqueNames)
 {
-    const QString folder = GetTempFolder(m_base.path());
+    const QString folder = platform::GetTempFolder(m_base.path());
     const QRegularExpression pattern(QStringLiteral("^Tmp[0-9A-F]{1,4}\\.tmp$"));
     QSet<QString> names;
     for (int i = 0; i < 300; ++i) {
-        const QString path = GetTempFileName(i % 2 ? folder : folder.chopped(1), QStringLiteral("Tmp"));
+        const QString path = platform::GetTempFileName(i % 2 ? folder : folder.chopped(1), QStringLiteral("Tmp"));
         const QFileInfo info(path);
         ASSERT_EQ(info.absolutePath() + "/", folder);
         ASSERT_TRUE(pattern.match(info.fileName()).hasMatch()) << info.fileName().toStdString();
@@ -254,7 +254,7 @@ TEST_F(TempFolderTest, TempFileNamesAreNewEmptyFilesWithUniqueNames)
 
 TEST_F(TempFolderTest, TempFileNameIsEmptyWhenNoFileCanBeMade)
 {
-    EXPECT_EQ(GetTempFileName(m_base.path() + "/missing", QStringLiteral("Tmp")), QString());
+    EXPECT_EQ(platform::GetTempFileName(m_base.path() + "/missing", QStringLiteral("Tmp")), QString());
 }
 
 } // namespace

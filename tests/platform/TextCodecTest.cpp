@@ -23,13 +23,13 @@ TEST(TextCodec, AnsiBytes80To9FMapToWindows1252AndBack)
         bytes.append(char(b));
     bytes.append(">");
 
-    const QString wide = AnsiToWide(bytes.constData(), bytes.size());
+    const QString wide = platform::AnsiToWide(bytes.constData(), bytes.size());
     ASSERT_EQ(wide.size(), 34);
     EXPECT_EQ(wide.front(), u'<');
     EXPECT_EQ(wide.back(), u'>');
     for (int i = 0; i < 32; ++i)
         EXPECT_EQ(wide[i + 1].unicode(), expected[i]) << "byte 0x" << std::hex << (0x80 + i);
-    EXPECT_EQ(WideToAnsi(wide), bytes);
+    EXPECT_EQ(platform::WideToAnsi(wide), bytes);
 }
 
 TEST(TextCodec, EveryAnsiByteSurvivesTheRoundTrip)
@@ -37,10 +37,10 @@ TEST(TextCodec, EveryAnsiByteSurvivesTheRoundTrip)
     QByteArray all;
     for (int b = 0; b < 256; ++b)
         all.append(char(b));
-    const QString wide = AnsiToWide(all.constData(), all.size());
+    const QString wide = platform::AnsiToWide(all.constData(), all.size());
     EXPECT_EQ(wide.size(), 256);
-    EXPECT_EQ(WideToAnsi(wide), all);
-    EXPECT_EQ(AnsiToWide(nullptr, 0), QString());
+    EXPECT_EQ(platform::WideToAnsi(wide), all);
+    EXPECT_EQ(platform::AnsiToWide(nullptr, 0), QString());
 }
 
 TEST(TextCodec, WideCharactersWithoutAnAnsiByteBecomeOneQuestionMarkEach)
@@ -55,7 +55,7 @@ TEST(TextCodec, WideCharactersWithoutAnAnsiByteBecomeOneQuestionMarkEach)
         {Units({0x0041, 0xDC00}), "A?"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(WideToAnsi(c.wide), c.ansi) << c.ansi.toStdString();
+        EXPECT_EQ(platform::WideToAnsi(c.wide), c.ansi) << c.ansi.toStdString();
 }
 
 TEST(TextCodec, Utf8ToWideReplacesEachInvalidSequenceOnce)
@@ -75,7 +75,7 @@ TEST(TextCodec, Utf8ToWideReplacesEachInvalidSequenceOnce)
         {"\xFF" "b", Units({0xFFFD, u'b'})},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Utf8ToWide(c.utf8.constData(), c.utf8.size()), c.wide) << c.utf8.toHex().toStdString();
+        EXPECT_EQ(platform::Utf8ToWide(c.utf8.constData(), c.utf8.size()), c.wide) << c.utf8.toHex().toStdString();
 }
 
 TEST(TextCodec, ConvertToUtf8FromNamedCharsets)
@@ -96,7 +96,7 @@ TEST(TextCodec, ConvertToUtf8FromNamedCharsets)
     };
     for (const auto& c : cases) {
         QByteArray out = "stale";
-        EXPECT_EQ(ConvertToUtf8(c.bytes, c.charset, out), c.known) << c.charset.toStdString();
+        EXPECT_EQ(platform::ConvertToUtf8(c.bytes, c.charset, out), c.known) << c.charset.toStdString();
         EXPECT_EQ(out, c.utf8) << c.charset.toStdString();
     }
 }

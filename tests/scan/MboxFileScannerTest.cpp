@@ -95,7 +95,7 @@ Table ReferenceMimeVersion(const QByteArray& data)
 enum class Kind { FromLines, MimeVersion };
 
 Table Scan(const QString& path, Kind kind, bool mapped, IProgressNotify* notify = nullptr,
-    VectorPath vectorPath = WidestVectorPath())
+    scan::VectorPath vectorPath = scan::WidestVectorPath())
 {
     MboxFileScanner scanner;
     EXPECT_TRUE(scanner.Open(path));
@@ -119,11 +119,11 @@ const QByteArray kImmBefore = "Subject: s\r\nFrom: a\r\nTo: b\r\nMIME-Version: 1
                               "Subject: t\r\nFrom: c\r\nTo: d\r\nMIME-Version: 1.0\r\n\r\nbody2\r\n";
 
 // The table, random-file and block-boundary tests run once per search the processor can run.
-class ScannerOnEachVectorPath : public testing::TestWithParam<VectorPath> {
+class ScannerOnEachVectorPath : public testing::TestWithParam<scan::VectorPath> {
 protected:
     void SetUp() override
     {
-        const std::vector<VectorPath> supported = SupportedVectorPaths();
+        const std::vector<scan::VectorPath> supported = scan::SupportedVectorPaths();
         if (std::find(supported.begin(), supported.end(), GetParam()) == supported.end())
             GTEST_SKIP() << "this processor cannot run the path";
     }
@@ -132,9 +132,9 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(MboxFileScanner, ScannerOnEachVectorPath,
-    testing::Values(VectorPath::Scalar, VectorPath::Sse2, VectorPath::Avx2),
-    [](const testing::TestParamInfo<VectorPath>& info) {
-        return std::string(info.param == VectorPath::Scalar ? "Scalar" : info.param == VectorPath::Sse2 ? "Sse2" : "Avx2");
+    testing::Values(scan::VectorPath::Scalar, scan::VectorPath::Sse2, scan::VectorPath::Avx2),
+    [](const testing::TestParamInfo<scan::VectorPath>& info) {
+        return std::string(info.param == scan::VectorPath::Scalar ? "Scalar" : info.param == scan::VectorPath::Sse2 ? "Sse2" : "Avx2");
     });
 
 TEST_P(ScannerOnEachVectorPath, FindsTheDocumentedTablesOnBothPaths)
@@ -217,11 +217,11 @@ TEST(CrLfHistory, AgreesWithTheBackwardWalk)
         "\r\nTo:x\r\n\n",
     };
     for (const QByteArray& data : cases) {
-        CrLfHistory history;
+        scan::CrLfHistory history;
         for (qsizetype lf = data.indexOf('\n'); lf >= 0; lf = data.indexOf('\n', lf + 1)) {
             if (lf > 0 && data[lf - 1] == '\r') {
                 const QByteArray next = data.mid(lf + 1, 8);
-                history.Push(uint64_t(lf - 1), HeaderNamesAt(reinterpret_cast<const unsigned char*>(next.data()),
+                history.Push(uint64_t(lf - 1), scan::HeaderNamesAt(reinterpret_cast<const unsigned char*>(next.data()),
                                                              uint64_t(next.size())));
             }
             EXPECT_EQ(history.FindHeaderStartBefore(uint64_t(lf)), ReferenceHeaderStartBefore(data, lf))
@@ -333,7 +333,7 @@ TEST(MboxFileScanner, ReadsHeaderLinesBeyondFourGigabytes)
 
     RecordingFrame frame;
     const uint64_t length = uint64_t(6) << 30;
-    ScanProgress progress(&frame, length);
+    scan::ScanProgress progress(&frame, length);
     progress.Start();
     progress.Advance(length / 2 + 100);
     EXPECT_EQ(frame.Calls().last(), "ProgressPos 500");

@@ -22,19 +22,19 @@ struct Job {
     CAppMembers app;
     CFrameMembers frame;
     RecordingFrame ui;
-    JobContext ctx{app, frame, ui};
+    jobs::JobContext ctx{app, frame, ui};
     TempFiles files;
 
     void Run(const QStringList& paths)
     {
-        ASSERT_TRUE(BeginOpenCommand(ctx));
+        ASSERT_TRUE(scan::BeginOpenCommand(ctx));
         app.m_vecMboxFiles = paths;
         app.m_strTempPath = files.Folder();
-        StartScanFiles(ctx);
+        scan::StartScanFiles(ctx);
         frame.m_worker.Join();
     }
-    RecordingFrame::TreeItem FileItem(size_t i) const { return ui.Item(ui.Children(kNoTreeItem).at(i)); }
-    std::vector<HTreeItem> FolderItems(size_t i) const { return ui.Children(ui.Children(kNoTreeItem).at(i)); }
+    RecordingFrame::TreeItem FileItem(size_t i) const { return ui.Item(ui.Children(jobs::kNoTreeItem).at(i)); }
+    std::vector<jobs::HTreeItem> FolderItems(size_t i) const { return ui.Children(ui.Children(jobs::kNoTreeItem).at(i)); }
 };
 
 TEST(ScanJob, OneFileRunLogsTreeAndEntry)
@@ -104,7 +104,7 @@ TEST(ScanJob, StopDuringTheFirstOfTwoFilesKeepsItsMessagesAndSkipsTheSecond)
     job.ui.onCall = [&](const QString& call) {
         if (call == "ProgressPos 1" && !stopped) {
             stopped = true;
-            OnStopCommand(job.ctx);
+            scan::OnStopCommand(job.ctx);
         }
     };
     job.Run({first, second});
@@ -115,7 +115,7 @@ TEST(ScanJob, StopDuringTheFirstOfTwoFilesKeepsItsMessagesAndSkipsTheSecond)
     ASSERT_GT(offsets.size(), 1u);
     EXPECT_LT(offsets.back(), uint64_t(big.size()));
     EXPECT_EQ(job.ui.Item(job.FolderItems(0).at(0)).text, QStringLiteral("big(%1)").arg(offsets.size() - 1));
-    EXPECT_EQ(job.ui.Children(kNoTreeItem).size(), 1u);
+    EXPECT_EQ(job.ui.Children(jobs::kNoTreeItem).size(), 1u);
     EXPECT_EQ(job.ui.OutputLines().last(), kDone);
     EXPECT_EQ(job.ui.Calls().last(), "MessageBox " + kDone);
 }
@@ -151,8 +151,8 @@ TEST(ScanJob, FindsAttachmentsBesideAnImmWhoseFolderNameIsNotUtf8)
     const QByteArray folder = QFile::encodeName(job.files.Folder()) + "/caf\xe9";
     ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
     ASSERT_EQ(::mkdir((folder + "/Attachments").constData(), 0700), 0);
-    const QString imm = PathFromNative(folder + "/old\xe9.imm");
-    const int fd = ::open(NativePath(imm).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const QString imm = platform::PathFromNative(folder + "/old\xe9.imm");
+    const int fd = ::open(platform::NativePath(imm).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     ASSERT_GE(fd, 0);
     const QByteArray bytes = "MIME-Version: 1.0\nTo: a\n";
     ASSERT_EQ(::write(fd, bytes.constData(), bytes.size()), ssize_t(bytes.size()));
@@ -162,7 +162,7 @@ TEST(ScanJob, FindsAttachmentsBesideAnImmWhoseFolderNameIsNotUtf8)
     const auto& entries = job.frame.m_vecScannedFiles;
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_TRUE(entries[0].bIsImm && entries[0].bHasAttachments);
-    EXPECT_EQ(NativePath(entries[0].pScanner->m_strAttachmentsFolder), folder + "/Attachments/");
+    EXPECT_EQ(platform::NativePath(entries[0].pScanner->m_strAttachmentsFolder), folder + "/Attachments/");
     EXPECT_EQ(job.ui.Item(job.FolderItems(0).at(0)).text, QString::fromUtf8("old\uFFFD.imm(1)"));
 }
 
@@ -174,12 +174,12 @@ TEST(ScanJob, OpenIsRefusedWhileAJobRunsOrItsWorkerIsFinishing)
     const QString refusal = "MessageBox Please stop the running process to continue the process.";
 
     ASSERT_TRUE(job.app.g_bProcessRunning.TryAcquire());
-    EXPECT_FALSE(BeginOpenCommand(job.ctx));
+    EXPECT_FALSE(scan::BeginOpenCommand(job.ctx));
     EXPECT_EQ(job.ui.Calls().last(), refusal);
     job.app.g_bProcessRunning.Release();
 
-    ASSERT_TRUE(BeginOpenCommand(job.ctx));
-    CancelOpenCommand(job.ctx);
+    ASSERT_TRUE(scan::BeginOpenCommand(job.ctx));
+    scan::CancelOpenCommand(job.ctx);
     EXPECT_FALSE(job.app.g_bProcessRunning.IsRunning());
     EXPECT_EQ(job.frame.m_vecScannedFiles.size(), 1u);
 
@@ -192,28 +192,28 @@ TEST(ScanJob, OpenIsRefusedWhileAJobRunsOrItsWorkerIsFinishing)
             release.get_future().wait();
         }
     };
-    ASSERT_TRUE(BeginOpenCommand(job.ctx));
+    ASSERT_TRUE(scan::BeginOpenCommand(job.ctx));
     job.app.m_vecMboxFiles = {path};
-    StartScanFiles(job.ctx);
+    scan::StartScanFiles(job.ctx);
     holding.get_future().wait();
     EXPECT_FALSE(job.app.g_bProcessRunning.IsRunning());
-    EXPECT_FALSE(BeginOpenCommand(job.ctx));
+    EXPECT_FALSE(scan::BeginOpenCommand(job.ctx));
     release.set_value();
     job.frame.m_worker.Join();
     EXPECT_EQ(job.frame.m_vecScannedFiles.size(), 1u);
-    EXPECT_TRUE(BeginOpenCommand(job.ctx));
+    EXPECT_TRUE(scan::BeginOpenCommand(job.ctx));
 }
 
 TEST(ScanJob, StopWithoutARunningJobAsksNothing)
 {
     Job job;
-    OnStopCommand(job.ctx);
+    scan::OnStopCommand(job.ctx);
     EXPECT_TRUE(job.ui.Calls().isEmpty());
 }
 
 TEST(StatusTime, FormatsTwelveHourTimeWithEnglishMonth)
 {
-    EXPECT_EQ(StatusTimeText(QDateTime(QDate(2024, 12, 9), QTime(13, 5, 33))), "Dec-09-2024(01-05-33-PM)");
+    EXPECT_EQ(jobs::StatusTimeText(QDateTime(QDate(2024, 12, 9), QTime(13, 5, 33))), "Dec-09-2024(01-05-33-PM)");
 }
 
 } // namespace

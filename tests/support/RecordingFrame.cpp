@@ -36,25 +36,25 @@ QStringList RecordingFrame::OutputLines() const
     return lines;
 }
 
-std::vector<HTreeItem> RecordingFrame::Children(HTreeItem parent) const
+std::vector<jobs::HTreeItem> RecordingFrame::Children(jobs::HTreeItem parent) const
 {
-    return ReadTree([parent](const MailboxTreeModel& tree) { return tree.Children(parent); });
+    return ReadTree([parent](const jobs::MailboxTreeModel& tree) { return tree.Children(parent); });
 }
 
-RecordingFrame::TreeItem RecordingFrame::Item(HTreeItem item) const
+RecordingFrame::TreeItem RecordingFrame::Item(jobs::HTreeItem item) const
 {
-    return ReadTree([item](const MailboxTreeModel& tree) {
+    return ReadTree([item](const jobs::MailboxTreeModel& tree) {
         const CHECKTREEDATA* rec = tree.Record(item);
         if (!rec)
             return TreeItem{};
         const QModelIndex index = tree.IndexOf(item);
-        return TreeItem{tree.Parent(item), tree.Text(item), index.data(MailboxTreeModel::ImageRole).toInt(),
-                        index.data(MailboxTreeModel::SelectedImageRole).toInt(), tree.ItemData(item),
+        return TreeItem{tree.Parent(item), tree.Text(item), index.data(jobs::MailboxTreeModel::ImageRole).toInt(),
+                        index.data(jobs::MailboxTreeModel::SelectedImageRole).toInt(), tree.ItemData(item),
                         rec->bChecked != 0, rec->bExpanded != 0};
     });
 }
 
-std::vector<EmailRow> RecordingFrame::Rows() const
+std::vector<display::EmailRow> RecordingFrame::Rows() const
 {
     std::lock_guard lock(m_mutex);
     return m_rows;
@@ -88,7 +88,7 @@ void RecordingFrame::ProgressRange(int64_t lower, int64_t upper)
 void RecordingFrame::ProgressPos(int64_t pos) { Record(QStringLiteral("ProgressPos %1").arg(pos)); }
 void RecordingFrame::OutputLine(const QString& line) { Record(QStringLiteral("OutputLine ") + line); }
 void RecordingFrame::SetCaptionText(const QString& text) { Record(QStringLiteral("SetCaptionText ") + text); }
-void RecordingFrame::ShowPane(OutputTab tab) { Record(QStringLiteral("ShowPane %1").arg(tab)); }
+void RecordingFrame::ShowPane(jobs::OutputTab tab) { Record(QStringLiteral("ShowPane %1").arg(tab)); }
 void RecordingFrame::NavigatePreview(const QString& file) { Record(QStringLiteral("NavigatePreview ") + file); }
 void RecordingFrame::ShowProgressBar(bool show) { Record(QStringLiteral("ShowProgressBar %1").arg(show)); }
 void RecordingFrame::MessageBox(const QString& text) { Record(QStringLiteral("MessageBox ") + text); }
@@ -109,38 +109,38 @@ bool RecordingFrame::AskYesNo(const QString& text)
 
 void RecordingFrame::LogDeleteAll() { Record(QStringLiteral("LogDeleteAll")); }
 
-HTreeItem RecordingFrame::TreeInsertItem(HTreeItem parent, const QString& text, int image, int selectedImage)
+jobs::HTreeItem RecordingFrame::TreeInsertItem(jobs::HTreeItem parent, const QString& text, int image, int selectedImage)
 {
-    const HTreeItem handle = ModelTreeFrame::TreeInsertItem(parent, text, image, selectedImage);
+    const jobs::HTreeItem handle = jobs::ModelTreeFrame::TreeInsertItem(parent, text, image, selectedImage);
     Record(QStringLiteral("TreeInsertItem %1 %2 %3 %4").arg(parent).arg(text).arg(image).arg(selectedImage));
     return handle;
 }
 
-void RecordingFrame::TreeSetItemData(HTreeItem item, int64_t data)
+void RecordingFrame::TreeSetItemData(jobs::HTreeItem item, int64_t data)
 {
-    ModelTreeFrame::TreeSetItemData(item, data);
+    jobs::ModelTreeFrame::TreeSetItemData(item, data);
     Record(QStringLiteral("TreeSetItemData %1 %2").arg(item).arg(data));
 }
 
-void RecordingFrame::TreeSetCheck(HTreeItem item, bool checked)
+void RecordingFrame::TreeSetCheck(jobs::HTreeItem item, bool checked)
 {
-    ModelTreeFrame::TreeSetCheck(item, checked);
+    jobs::ModelTreeFrame::TreeSetCheck(item, checked);
     Record(QStringLiteral("TreeSetCheck %1 %2").arg(item).arg(checked));
 }
 
-void RecordingFrame::TreeExpand(HTreeItem item)
+void RecordingFrame::TreeExpand(jobs::HTreeItem item)
 {
-    ModelTreeFrame::TreeExpand(item);
+    jobs::ModelTreeFrame::TreeExpand(item);
     Record(QStringLiteral("TreeExpand %1").arg(item));
 }
 
 void RecordingFrame::TreeDeleteAllItems()
 {
-    ModelTreeFrame::TreeDeleteAllItems();
+    jobs::ModelTreeFrame::TreeDeleteAllItems();
     Record(QStringLiteral("TreeDeleteAllItems"));
 }
 
-void RecordingFrame::TreeReselectItem(HTreeItem item) { Record(QStringLiteral("TreeReselectItem %1").arg(item)); }
+void RecordingFrame::TreeReselectItem(jobs::HTreeItem item) { Record(QStringLiteral("TreeReselectItem %1").arg(item)); }
 
 void RecordingFrame::ListDeleteAll()
 {
@@ -151,7 +151,7 @@ void RecordingFrame::ListDeleteAll()
     Record(QStringLiteral("ListDeleteAll"));
 }
 
-void RecordingFrame::ListAppendRows(const std::vector<EmailRow>& rows)
+void RecordingFrame::ListAppendRows(const std::vector<display::EmailRow>& rows)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -175,7 +175,7 @@ int64_t RecordingFrame::ListGetItemData(int64_t row)
 void RecordingFrame::ListEnsureVisible(int64_t row) { Record(QStringLiteral("ListEnsureVisible %1").arg(row)); }
 void RecordingFrame::ClearPreview() { Record(QStringLiteral("ClearPreview")); }
 
-void RecordingFrame::SetPreviewHeaders(const PreviewHeaders& h)
+void RecordingFrame::SetPreviewHeaders(const display::PreviewHeaders& h)
 {
     Record(QStringLiteral("SetPreviewHeaders %1|%2|%3|%4").arg(h.strSubject, h.strFrom, h.strTo, h.strDate));
 }

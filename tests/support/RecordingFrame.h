@@ -13,10 +13,10 @@
 // An IMainFrame for tests: records every call as one text line in call order, keeps a small tree and
 // list model, and answers questions and file choosers from queues (empty queue: No / cancelled).
 // Safe to call from a worker thread while the test thread reads it.
-class RecordingFrame : public ModelTreeFrame {
+class RecordingFrame : public jobs::ModelTreeFrame {
 public:
     struct TreeItem {
-        HTreeItem parent = kNoTreeItem;
+        jobs::HTreeItem parent = jobs::kNoTreeItem;
         QString text;
         int image = 0;
         int selectedImage = 0;
@@ -34,33 +34,33 @@ public:
     QStringList Calls() const;
     QStringList CallsStartingWith(const QString& prefix) const; // the recorded lines with that prefix
     QStringList OutputLines() const;                            // OutputLine texts, without the prefix
-    std::vector<HTreeItem> Children(HTreeItem parent) const;    // in insertion order
-    TreeItem Item(HTreeItem item) const;
-    std::vector<EmailRow> Rows() const;
+    std::vector<jobs::HTreeItem> Children(jobs::HTreeItem parent) const;    // in insertion order
+    TreeItem Item(jobs::HTreeItem item) const;
+    std::vector<display::EmailRow> Rows() const;
 
     void ProgressRange(int64_t lower, int64_t upper) override;
     void ProgressPos(int64_t pos) override;
     void OutputLine(const QString& line) override;
     void SetCaptionText(const QString& text) override;
-    void ShowPane(OutputTab tab) override;
+    void ShowPane(jobs::OutputTab tab) override;
     void NavigatePreview(const QString& file) override;
     void ShowProgressBar(bool show) override;
     void MessageBox(const QString& text) override;
     bool AskYesNo(const QString& text) override;
     void LogDeleteAll() override;
-    HTreeItem TreeInsertItem(HTreeItem parent, const QString& text, int image, int selectedImage) override;
-    void TreeSetItemData(HTreeItem item, int64_t data) override;
-    void TreeSetCheck(HTreeItem item, bool checked) override;
-    void TreeExpand(HTreeItem item) override;
+    jobs::HTreeItem TreeInsertItem(jobs::HTreeItem parent, const QString& text, int image, int selectedImage) override;
+    void TreeSetItemData(jobs::HTreeItem item, int64_t data) override;
+    void TreeSetCheck(jobs::HTreeItem item, bool checked) override;
+    void TreeExpand(jobs::HTreeItem item) override;
     void TreeDeleteAllItems() override;
-    void TreeReselectItem(HTreeItem item) override;
+    void TreeReselectItem(jobs::HTreeItem item) override;
     void ListDeleteAll() override;
-    void ListAppendRows(const std::vector<EmailRow>& rows) override;
+    void ListAppendRows(const std::vector<display::EmailRow>& rows) override;
     int64_t ListItemCount() override;
     int64_t ListGetItemData(int64_t row) override;
     void ListEnsureVisible(int64_t row) override;
     void ClearPreview() override;
-    void SetPreviewHeaders(const PreviewHeaders& headers) override;
+    void SetPreviewHeaders(const display::PreviewHeaders& headers) override;
     void AppendAttachmentRows(const QStringList& names) override;
     void RepaintPreview() override;
     QString ChooseSnapshotToSave() override;
@@ -75,5 +75,5 @@ private:
     QStringList m_calls;
     std::deque<bool> m_answers;
     std::deque<QString> m_chosenFiles;
-    std::vector<EmailRow> m_rows;
+    std::vector<display::EmailRow> m_rows;
 };

@@ -13,10 +13,10 @@ namespace {
 struct SmallTree {
     CFileView pane;
     CCheckTreeCtrl* tree = pane.GetTree();
-    HTreeItem root = tree->InsertItem(kNoTreeItem, "root", 1, 1);
-    HTreeItem file = tree->InsertItem(root, "file", 1, 1);
-    HTreeItem a = tree->InsertItem(file, "a", 0, 0);
-    HTreeItem b = tree->InsertItem(file, "b", 0, 0);
+    jobs::HTreeItem root = tree->InsertItem(jobs::kNoTreeItem, "root", 1, 1);
+    jobs::HTreeItem file = tree->InsertItem(root, "file", 1, 1);
+    jobs::HTreeItem a = tree->InsertItem(file, "a", 0, 0);
+    jobs::HTreeItem b = tree->InsertItem(file, "b", 0, 0);
 
     SmallTree()
     {
@@ -24,7 +24,7 @@ struct SmallTree {
         pane.show();
         tree->ExpandAll(root);
     }
-    const CHECKTREEDATA& Rec(HTreeItem item) const { return *tree->GetItemRecord(item); }
+    const CHECKTREEDATA& Rec(jobs::HTreeItem item) const { return *tree->GetItemRecord(item); }
 };
 
 } // namespace
@@ -42,31 +42,31 @@ private slots:
         QCOMPARE(t.Rec(t.file).nCheckedDescendants, 2);
         QCOMPARE(t.Rec(t.root).nCheckedDescendants, 3);
         QCOMPARE(t.tree->GetCheck(t.root), 1);
-        QCOMPARE(t.tree->GetStateImageIndex(t.root), kCellChecked);
+        QCOMPARE(t.tree->GetStateImageIndex(t.root), jobs::kCellChecked);
 
         t.tree->SetCheck(t.a, false);
         QCOMPARE(t.tree->GetCheck(t.file), 0);
-        QCOMPARE(t.tree->GetStateImageIndex(t.file), kCellMixed);
+        QCOMPARE(t.tree->GetStateImageIndex(t.file), jobs::kCellMixed);
         QCOMPARE(t.Rec(t.root).nCheckedDescendants, 1); // only b is still checked
-        QCOMPARE(t.tree->GetStateImageIndex(t.root), kCellMixed);
+        QCOMPARE(t.tree->GetStateImageIndex(t.root), jobs::kCellMixed);
 
         t.tree->SetCheck(t.b, false);
-        QCOMPARE(t.tree->GetStateImageIndex(t.file), kCellUnchecked);
+        QCOMPARE(t.tree->GetStateImageIndex(t.file), jobs::kCellUnchecked);
         QCOMPARE(t.Rec(t.root).nCheckedDescendants, 0);
-        QCOMPARE(t.tree->GetStateImageIndex(t.root), kCellUnchecked);
+        QCOMPARE(t.tree->GetStateImageIndex(t.root), jobs::kCellUnchecked);
     }
 
     void insertingUncheckedChildUnderCheckedParentShowsMixed()
     {
         SmallTree t;
         t.tree->SetCheck(t.root, true);
-        const HTreeItem c = t.tree->InsertItem(t.file, "c", 0, 0);
+        const jobs::HTreeItem c = t.tree->InsertItem(t.file, "c", 0, 0);
         QCOMPARE(t.tree->GetCheck(c), 0);
         QCOMPARE(t.tree->GetCheck(t.file), 0);
-        QCOMPARE(t.tree->GetStateImageIndex(t.file), kCellMixed);
+        QCOMPARE(t.tree->GetStateImageIndex(t.file), jobs::kCellMixed);
         QCOMPARE(t.Rec(t.root).nDescendants, 4);
         QCOMPARE(t.Rec(t.root).nCheckedDescendants, 2); // a and b; file no longer counts
-        QCOMPARE(t.tree->GetStateImageIndex(t.root), kCellMixed);
+        QCOMPARE(t.tree->GetStateImageIndex(t.root), jobs::kCellMixed);
     }
 
     void setCheckToSameValueOnlyNotifies()
@@ -76,9 +76,9 @@ private slots:
         QSignalSpy clicked(t.tree, &CCheckTreeCtrl::checkBoxClicked);
         t.tree->SetCheck(t.a, true);
         QCOMPARE(clicked.count(), 1);
-        QCOMPARE(clicked[0][0].value<HTreeItem>(), t.a);
+        QCOMPARE(clicked[0][0].value<jobs::HTreeItem>(), t.a);
         QCOMPARE(t.Rec(t.file).nCheckedDescendants, 1);
-        t.tree->SetCheck(kNoTreeItem, true); // refused: no notification
+        t.tree->SetCheck(jobs::kNoTreeItem, true); // refused: no notification
         QCOMPARE(clicked.count(), 1);
     }
 
@@ -92,12 +92,12 @@ private slots:
         QTest::mouseClick(vp, Qt::LeftButton, {}, t.tree->CheckBoxRect(t.a).center());
         QCOMPARE(t.tree->GetCheck(t.a), 1);
         QCOMPARE(t.tree->GetSelectedItem(), t.a);
-        QCOMPARE(t.tree->GetStateImageIndex(t.a), kCellChecked + kHotCellOffset);
+        QCOMPARE(t.tree->GetStateImageIndex(t.a), jobs::kCellChecked + jobs::kHotCellOffset);
         QCOMPARE(folder.count(), 0);
 
         QTest::mouseClick(vp, Qt::LeftButton, {}, t.tree->LabelRect(t.b).center());
         QCOMPARE(folder.count(), 1);
-        QCOMPARE(folder[0][0].value<HTreeItem>(), t.b);
+        QCOMPARE(folder[0][0].value<jobs::HTreeItem>(), t.b);
         QCOMPARE(t.tree->GetSelectedItem(), t.b);
         QCOMPARE(t.tree->GetCheck(t.b), 0);
 
@@ -105,10 +105,10 @@ private slots:
         QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(label.right() + 20, label.center().y()));
         unsigned flags = 0;
         QCOMPARE(t.tree->HitTest(QPoint(label.right() + 20, label.center().y()), &flags), t.file);
-        QCOMPARE(flags, unsigned{kHitOnRight});
+        QCOMPARE(flags, unsigned{ui::kHitOnRight});
         const QPoint button(t.tree->CheckBoxRect(t.file).left() - t.tree->indentation() / 2, label.center().y());
         QCOMPARE(t.tree->HitTest(button, &flags), t.file);
-        QCOMPARE(flags, unsigned{kHitOnButton});
+        QCOMPARE(flags, unsigned{ui::kHitOnButton});
         QTest::mouseClick(vp, Qt::LeftButton, {}, button);
         QCOMPARE(folder.count(), 1);
 
@@ -149,7 +149,7 @@ private slots:
     {
         SmallTree t;
         const QString longText = QString(120, QLatin1Char('x'));
-        const HTreeItem wide = t.tree->InsertItem(t.root, longText, 1, 1);
+        const jobs::HTreeItem wide = t.tree->InsertItem(t.root, longText, 1, 1);
         t.pane.resize(200, 200);
         QVERIFY(QTest::qWaitForWindowExposed(&t.pane));
         t.tree->viewport()->repaint();

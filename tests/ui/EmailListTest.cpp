@@ -11,11 +11,11 @@
 
 namespace {
 
-std::vector<EmailRow> Rows(int count, int64_t firstData = 0)
+std::vector<display::EmailRow> Rows(int count, int64_t firstData = 0)
 {
-    std::vector<EmailRow> rows(static_cast<size_t>(count));
+    std::vector<display::EmailRow> rows(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        EmailRow& row = rows[static_cast<size_t>(i)];
+        display::EmailRow& row = rows[static_cast<size_t>(i)];
         row.strName = QString::number(i);
         row.strTo = QStringLiteral("to%1@example.org").arg(i);
         row.strFrom = QStringLiteral("from%1@example.org").arg(count - i); // descending: a sort would show
@@ -120,7 +120,7 @@ private slots:
                 for (int y = 0; y < picture.height(); ++y) {
                     for (int x = 0; x < picture.width(); ++x) {
                         const QColor pixel = picture.pixelColor(x, y);
-                        standsOut = standsOut || (pixel.alpha() == 255 && ContrastRatio(pixel, colours.base) >= 3.0);
+                        standsOut = standsOut || (pixel.alpha() == 255 && ui::ContrastRatio(pixel, colours.base) >= 3.0);
                     }
                 }
                 QVERIFY2(standsOut, colours.name);
@@ -173,7 +173,7 @@ private slots:
         const char* const dates[] = {"Tue, 5 Mar 2019 10:00:00 +0000", "garbage", "Tue, 5 Mar 2019 12:00:00 +0300",
             "5 Mar 19 09:30 EST", "2019-03-04"};
         const char* const subjects[] = {"banana", "Apple", "cherry", "\u00e9clair", "apple pie"};
-        std::vector<EmailRow> rows = Rows(5);
+        std::vector<display::EmailRow> rows = Rows(5);
         for (size_t i = 0; i < rows.size(); ++i) {
             rows[i].strDate = QString::fromLatin1(dates[i]);
             rows[i].strSubject = QString::fromUtf8(subjects[i]);

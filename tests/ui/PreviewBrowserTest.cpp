@@ -74,7 +74,7 @@ private slots:
         CTeldoraToolsWebBrowser& browser = view.browser;
         QVERIFY(view.Load(page));
         QTRY_COMPARE_WITH_TIMEOUT(browser.title(), QStringLiteral("Blänk Ωmega"), kLoadTimeoutMs);
-        QCOMPARE(browser.url(), PreviewUrl(page));
+        QCOMPARE(browser.url(), ui::PreviewUrl(page));
     }
 
     void rendersEmailWithItsInlineImage()
@@ -123,7 +123,7 @@ private slots:
 
         browser.setUrl(QUrl(remote));
         QVERIFY(!LoadResult(finished));
-        browser.setUrl(PreviewUrl(other)); // not the file the browser was told to show
+        browser.setUrl(ui::PreviewUrl(other)); // not the file the browser was told to show
         QVERIFY(!LoadResult(finished));
         QTest::qWait(300);
         QCOMPARE(connections, 0);

@@ -8,7 +8,7 @@
 #define ORLANDA_UI_TEST_MAIN(TestClass)                                \
     int main(int argc, char** argv)                                    \
     {                                                                  \
-        RegisterPreviewScheme();                                       \
+        ui::RegisterPreviewScheme();                                       \
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);    \
         QApplication app(argc, argv);                                  \
         TestClass test;                                                \

@@ -9,6 +9,9 @@
 #include <QToolTip>
 #include <algorithm>
 
+using jobs::HTreeItem;
+using jobs::kNoTreeItem;
+
 namespace {
 
 constexpr int kImageSize = 16;
@@ -19,8 +22,8 @@ constexpr int kTipEdge = 3;
 QStyle::State CellState(int cell)
 {
     const int kind = cell % 4;
-    QStyle::State state = kind == kCellChecked ? QStyle::State_On
-                        : kind == kCellMixed   ? QStyle::State_NoChange
+    QStyle::State state = kind == jobs::kCellChecked ? QStyle::State_On
+                        : kind == jobs::kCellMixed   ? QStyle::State_NoChange
                                                : QStyle::State_Off;
     if ((cell / 4) % 2 == 0)
         state |= QStyle::State_Enabled;
@@ -31,7 +34,7 @@ QStyle::State CellState(int cell)
 
 } // namespace
 
-CCheckTreeCtrl::CCheckTreeCtrl(QWidget* parent) : QTreeView(parent), m_model(new MailboxTreeModel(this))
+CCheckTreeCtrl::CCheckTreeCtrl(QWidget* parent) : QTreeView(parent), m_model(new jobs::MailboxTreeModel(this))
 {
     setModel(m_model);
     setHeaderHidden(true);
@@ -155,7 +158,7 @@ void CCheckTreeCtrl::ClickCheckBox(HTreeItem item)
     SetCheck(item, !rec->bChecked);
     if (m_bSelectFollowsCheck)
         SelectItemNotify(item);
-    m_model->SetStateCell(item, m_model->ComputeStateCell(item) + kHotCellOffset);
+    m_model->SetStateCell(item, m_model->ComputeStateCell(item) + jobs::kHotCellOffset);
 }
 
 void CCheckTreeCtrl::SetExpandedState(HTreeItem item, int expanded)
@@ -176,10 +179,10 @@ bool CCheckTreeCtrl::Expand(HTreeItem item, int code)
     const QModelIndex index = m_model->IndexOf(item);
     if (!m_model->hasChildren(index))
         return false;
-    const bool collapse = code == kCollapse || (code & kCollapseReset) != 0;
-    const bool expand = collapse ? false : code == kToggle ? !isExpanded(index) : code == kExpand;
+    const bool collapse = code == ui::kCollapse || (code & ui::kCollapseReset) != 0;
+    const bool expand = collapse ? false : code == ui::kToggle ? !isExpanded(index) : code == ui::kExpand;
     if (const CHECKTREEDATA* rec = Record(item)) {
-        const int wanted = collapse ? 0 : code == kToggle ? !rec->bExpanded : 1;
+        const int wanted = collapse ? 0 : code == ui::kToggle ? !rec->bExpanded : 1;
         SetExpandedState(item, wanted);
     }
     setExpanded(index, expand);
@@ -201,7 +204,7 @@ void CCheckTreeCtrl::CollapseAll(HTreeItem item)
 {
     if (!m_model->hasChildren(m_model->IndexOf(item)))
         return;
-    Expand(item, kCollapse);
+    Expand(item, ui::kCollapse);
     for (HTreeItem child : GetChildItems(item))
         CollapseAll(child);
 }
@@ -223,7 +226,7 @@ void CCheckTreeCtrl::DeleteAllItems()
 
 HTreeItem CCheckTreeCtrl::GetSelectedItem() const
 {
-    return MailboxTreeModel::HandleOf(currentIndex());
+    return jobs::MailboxTreeModel::HandleOf(currentIndex());
 }
 
 bool CCheckTreeCtrl::SelectItemNotify(HTreeItem item)
@@ -288,22 +291,22 @@ HTreeItem CCheckTreeCtrl::HitTest(const QPoint& pos, unsigned* flags) const
 {
     // The row is found through column 0, whatever the x of the point.
     const QModelIndex index = indexAt(QPoint(header()->sectionViewportPosition(0), pos.y()));
-    const HTreeItem item = MailboxTreeModel::HandleOf(index);
+    const HTreeItem item = jobs::MailboxTreeModel::HandleOf(index);
     if (item == kNoTreeItem || pos.x() < 0 || pos.x() >= viewport()->width()) {
-        *flags = kHitNowhere;
+        *flags = ui::kHitNowhere;
         return kNoTreeItem;
     }
     const QRect cell = visualRect(index);
     const QRect label = LabelRect(item);
     if (pos.x() < cell.left()) {
         const bool onButton = pos.x() >= cell.left() - indentation() && m_model->hasChildren(index);
-        *flags = onButton ? kHitOnButton : kHitOnIndent;
+        *flags = onButton ? ui::kHitOnButton : ui::kHitOnIndent;
     } else if (m_bCheckBoxes && pos.x() < cell.left() + m_nCheckBoxSize) {
-        *flags = kHitOnStateIcon;
+        *flags = ui::kHitOnStateIcon;
     } else if (pos.x() < label.left()) {
-        *flags = kHitOnIcon;
+        *flags = ui::kHitOnIcon;
     } else {
-        *flags = pos.x() <= label.right() ? kHitOnLabel : kHitOnRight;
+        *flags = pos.x() <= label.right() ? ui::kHitOnLabel : ui::kHitOnRight;
     }
     return item;
 }
@@ -313,7 +316,7 @@ QString CCheckTreeCtrl::TooltipTextAt(const QPoint& pos) const
     unsigned flags = 0;
     const HTreeItem item = HitTest(pos, &flags);
     const CHECKTREEDATA* rec = Record(item);
-    if (!rec || !(flags & (kHitOnIcon | kHitOnLabel | kHitOnStateIcon)))
+    if (!rec || !(flags & (ui::kHitOnIcon | ui::kHitOnLabel | ui::kHitOnStateIcon)))
         return {};
     if (rec->nTextRight <= viewport()->width() - kTipEdge)
         return {};
@@ -331,15 +334,15 @@ void CCheckTreeCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& opti
 
 void CCheckTreeCtrl::DrawItem(QPainter* painter, const QModelIndex& index, const QRect& cell) const
 {
-    const HTreeItem item = MailboxTreeModel::HandleOf(index);
+    const HTreeItem item = jobs::MailboxTreeModel::HandleOf(index);
     const bool selected = selectionModel()->isSelected(index) || index == currentIndex();
     int x = cell.left();
     if (m_bCheckBoxes) {
         painter->drawPixmap(x, cell.top() + (cell.height() - m_nCheckBoxSize) / 2,
-                            m_stateImages.Image(index.data(MailboxTreeModel::StateCellRole).toInt()));
+                            m_stateImages.Image(index.data(jobs::MailboxTreeModel::StateCellRole).toInt()));
         x += m_nCheckBoxSize + kGap;
     }
-    const QPixmap image = m_images.Image(index.data(selected ? MailboxTreeModel::SelectedImageRole : MailboxTreeModel::ImageRole).toInt());
+    const QPixmap image = m_images.Image(index.data(selected ? jobs::MailboxTreeModel::SelectedImageRole : jobs::MailboxTreeModel::ImageRole).toInt());
     painter->drawPixmap(x, cell.top() + (cell.height() - kImageSize) / 2, image);
     x += kImageSize + kGap;
 
@@ -401,10 +404,10 @@ void CCheckTreeCtrl::mousePressEvent(QMouseEvent* event)
     QTreeView::mousePressEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
-    if (flags == kHitOnStateIcon)
+    if (flags == ui::kHitOnStateIcon)
         ClickCheckBox(item);
     SelectItemNotify(item);
-    if (item != kNoTreeItem && flags == kHitOnLabel)
+    if (item != kNoTreeItem && flags == ui::kHitOnLabel)
         emit showFolderMails(item);
 }
 
@@ -413,7 +416,7 @@ void CCheckTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event)
     unsigned flags = 0;
     const HTreeItem item = HitTest(event->position().toPoint(), &flags);
     CHECKTREEDATA* rec = Record(item);
-    if (rec && m_model->hasChildren(m_model->IndexOf(item)) && (flags & (kHitOnIcon | kHitOnLabel | kHitOnButton | kHitOnStateIcon))) {
+    if (rec && m_model->hasChildren(m_model->IndexOf(item)) && (flags & (ui::kHitOnIcon | ui::kHitOnLabel | ui::kHitOnButton | ui::kHitOnStateIcon))) {
         rec->bExpandedOnce = 1;
         rec->bExpanded = !rec->bExpanded;
         emit itemExpanded(item, rec->bExpanded);
@@ -435,7 +438,7 @@ void CCheckTreeCtrl::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Left: {
         const int wanted = event->key() == Qt::Key_Right ? 1 : 0;
         if (rec && rec->nDescendants > 0 && rec->bExpanded != wanted) {
-            Expand(item, wanted ? kExpand : kCollapse);
+            Expand(item, wanted ? ui::kExpand : ui::kCollapse);
             return;
         }
         break;
@@ -459,7 +462,7 @@ void CCheckTreeCtrl::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Plus:
     case Qt::Key_Minus:
         if (keypad && item != kNoTreeItem) {
-            Expand(item, event->key() == Qt::Key_Plus ? kExpand : kCollapse);
+            Expand(item, event->key() == Qt::Key_Plus ? ui::kExpand : ui::kCollapse);
             return;
         }
         break;
@@ -473,7 +476,7 @@ HTreeItem CCheckTreeCtrl::NextVisibleWithRecord(HTreeItem from, bool down) const
 {
     for (QModelIndex index = m_model->IndexOf(from); index.isValid();) {
         index = down ? indexBelow(index) : indexAbove(index);
-        if (const HTreeItem item = MailboxTreeModel::HandleOf(index); Record(item))
+        if (const HTreeItem item = jobs::MailboxTreeModel::HandleOf(index); Record(item))
             return item;
     }
     return kNoTreeItem;

@@ -5,6 +5,8 @@
 #include <QTreeView>
 #include <vector>
 
+namespace ui {
+
 // What an expand operation does; kCollapseReset may be or-ed into a code.
 enum ExpandCode : int { kCollapse = 1, kExpand = 2, kToggle = 3, kCollapseReset = 0x8000 };
 
@@ -19,6 +21,8 @@ enum TreeHitFlags : unsigned {
     kHitOnStateIcon = 0x40,
 };
 
+} // namespace ui
+
 // Tree view over a MailboxTreeModel, with three-state check boxes of its own drawing; the model spreads
 // check changes to descendants and ancestors. Items are addressed by handles; every operation runs on
 // the UI thread.
@@ -31,33 +35,33 @@ public:
     explicit CCheckTreeCtrl(QWidget* parent = nullptr);
     ~CCheckTreeCtrl() override;
 
-    MailboxTreeModel* Model() const { return m_model; }
+    jobs::MailboxTreeModel* Model() const { return m_model; }
     void Initialize();
     void SetImageList(const CImageList& images);
 
-    HTreeItem InsertItem(HTreeItem parent, const QString& text, int image, int selectedImage);
-    void SetItemData(HTreeItem item, int64_t data);
-    int64_t GetItemData(HTreeItem item) const;
-    void SetCheck(HTreeItem item, bool checked);
-    int GetCheck(HTreeItem item) const;
-    const CHECKTREEDATA* GetItemRecord(HTreeItem item) const;
-    int GetStateImageIndex(HTreeItem item) const; // the cell shown, hot cells included
-    bool Expand(HTreeItem item, int code);
-    void ExpandAll(HTreeItem item);
-    void CollapseAll(HTreeItem item);
+    jobs::HTreeItem InsertItem(jobs::HTreeItem parent, const QString& text, int image, int selectedImage);
+    void SetItemData(jobs::HTreeItem item, int64_t data);
+    int64_t GetItemData(jobs::HTreeItem item) const;
+    void SetCheck(jobs::HTreeItem item, bool checked);
+    int GetCheck(jobs::HTreeItem item) const;
+    const CHECKTREEDATA* GetItemRecord(jobs::HTreeItem item) const;
+    int GetStateImageIndex(jobs::HTreeItem item) const; // the cell shown, hot cells included
+    bool Expand(jobs::HTreeItem item, int code);
+    void ExpandAll(jobs::HTreeItem item);
+    void CollapseAll(jobs::HTreeItem item);
     void DeleteAllItems();
-    bool SelectItemNotify(HTreeItem item);
-    HTreeItem GetSelectedItem() const;
-    HTreeItem GetParentItem(HTreeItem item) const;
-    QString GetItemText(HTreeItem item) const;
+    bool SelectItemNotify(jobs::HTreeItem item);
+    jobs::HTreeItem GetSelectedItem() const;
+    jobs::HTreeItem GetParentItem(jobs::HTreeItem item) const;
+    QString GetItemText(jobs::HTreeItem item) const;
     int GetCount() const;
-    std::vector<HTreeItem> GetRootItems() const;
-    std::vector<HTreeItem> GetChildItems(HTreeItem item) const;
+    std::vector<jobs::HTreeItem> GetRootItems() const;
+    std::vector<jobs::HTreeItem> GetChildItems(jobs::HTreeItem item) const;
 
     // Hit test in viewport coordinates; flags from TreeHitFlags.
-    HTreeItem HitTest(const QPoint& pos, unsigned* flags) const;
-    QRect CheckBoxRect(HTreeItem item) const; // viewport coordinates
-    QRect LabelRect(HTreeItem item) const;    // viewport coordinates
+    jobs::HTreeItem HitTest(const QPoint& pos, unsigned* flags) const;
+    QRect CheckBoxRect(jobs::HTreeItem item) const; // viewport coordinates
+    QRect LabelRect(jobs::HTreeItem item) const;    // viewport coordinates
     QString TooltipTextAt(const QPoint& pos) const; // empty when the row's text is not cut off
 
     bool m_bCheckBoxes = false;
@@ -65,12 +69,12 @@ public:
     bool m_bToolTip = false;
 
 signals:
-    void showFolderMails(HTreeItem item);                  // a left click on an item's label
-    void checkBoxClicked(HTreeItem item, int checked);     // after every SetCheck that was not refused
-    void itemExpanded(HTreeItem item, int expanded);       // an expand operation changed bExpanded
-    void displayTooltip(HTreeItem item, bool* handled);    // before the control shows its own tip
+    void showFolderMails(jobs::HTreeItem item);                  // a left click on an item's label
+    void checkBoxClicked(jobs::HTreeItem item, int checked);     // after every SetCheck that was not refused
+    void itemExpanded(jobs::HTreeItem item, int expanded);       // an expand operation changed bExpanded
+    void displayTooltip(jobs::HTreeItem item, bool* handled);    // before the control shows its own tip
     void initTooltip();                                    // after the tip rows are rebuilt
-    void selectionChangedNotify(HTreeItem item);           // SelectItemNotify selects a new item
+    void selectionChangedNotify(jobs::HTreeItem item);           // SelectItemNotify selects a new item
 
 protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -84,15 +88,15 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    CHECKTREEDATA* Record(HTreeItem item) const;
-    void ClickCheckBox(HTreeItem item);
-    void SetExpandedState(HTreeItem item, int expanded);
-    HTreeItem NextVisibleWithRecord(HTreeItem from, bool down) const;
+    CHECKTREEDATA* Record(jobs::HTreeItem item) const;
+    void ClickCheckBox(jobs::HTreeItem item);
+    void SetExpandedState(jobs::HTreeItem item, int expanded);
+    jobs::HTreeItem NextVisibleWithRecord(jobs::HTreeItem from, bool down) const;
     void ReadColours();
     void CreateCheckboxImages();
     void DrawItem(QPainter* painter, const QModelIndex& index, const QRect& cell) const;
 
-    MailboxTreeModel* m_model;
+    jobs::MailboxTreeModel* m_model;
     bool m_bFirstTime = true;
     bool m_bDestroying = false;
     int m_nCheckBoxSize = 16;

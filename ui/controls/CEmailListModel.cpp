@@ -33,7 +33,7 @@ void CEmailListModel::DeleteAllItems()
     endResetModel();
 }
 
-void CEmailListModel::AppendRows(const std::vector<EmailRow>& rows)
+void CEmailListModel::AppendRows(const std::vector<display::EmailRow>& rows)
 {
     // The view counts rows in int; rows beyond that could not be shown.
     const size_t room = static_cast<size_t>(std::numeric_limits<int>::max()) - m_rows.size();
@@ -45,7 +45,7 @@ void CEmailListModel::AppendRows(const std::vector<EmailRow>& rows)
     endInsertRows();
 }
 
-const EmailRow* CEmailListModel::Row(int64_t row) const
+const display::EmailRow* CEmailListModel::Row(int64_t row) const
 {
     if (row < 0 || row >= static_cast<int64_t>(m_rows.size()))
         return nullptr;
@@ -54,7 +54,7 @@ const EmailRow* CEmailListModel::Row(int64_t row) const
 
 QString CEmailListModel::CellText(int64_t row, int column) const
 {
-    const EmailRow* email = Row(row);
+    const display::EmailRow* email = Row(row);
     if (!email)
         return {};
     switch (column) {
@@ -68,10 +68,10 @@ QString CEmailListModel::CellText(int64_t row, int column) const
     }
 }
 
-void CEmailListModel::SortRows(int column, RowOrder order)
+void CEmailListModel::SortRows(int column, ui::RowOrder order)
 {
     emit layoutAboutToBeChanged();
-    SortEmailRows(m_rows, column, order);
+    ui::SortEmailRows(m_rows, column, order);
     emit layoutChanged();
 }
 
@@ -87,7 +87,7 @@ int CEmailListModel::columnCount(const QModelIndex& parent) const
 
 QVariant CEmailListModel::data(const QModelIndex& index, int role) const
 {
-    const EmailRow* email = Row(index.row());
+    const display::EmailRow* email = Row(index.row());
     if (!email)
         return {};
     switch (role) {

@@ -18,10 +18,10 @@ public:
 
     void SetImageLists(const CImageList& rowImages, const CImageList& headerImages);
     void DeleteAllItems();
-    void AppendRows(const std::vector<EmailRow>& rows);
-    const EmailRow* Row(int64_t row) const;
+    void AppendRows(const std::vector<display::EmailRow>& rows);
+    const display::EmailRow* Row(int64_t row) const;
     // Puts the rows in order by column; RowOrder::File gives back file order.
-    void SortRows(int column, RowOrder order);
+    void SortRows(int column, ui::RowOrder order);
     QString CellText(int64_t row, int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -30,7 +30,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    std::vector<EmailRow> m_rows;
+    std::vector<display::EmailRow> m_rows;
     CImageList m_rowImages;
     CImageList m_headerImages;
 };

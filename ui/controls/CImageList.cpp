@@ -21,7 +21,7 @@ CImageList CImageList::ReadableOn(const QColor& background, const QColor& ink) c
 {
     CImageList readable;
     for (const QPixmap& cell : m_cells)
-        readable.m_cells.push_back(InkedFor(cell, background, ink));
+        readable.m_cells.push_back(ui::InkedFor(cell, background, ink));
     return readable;
 }
 

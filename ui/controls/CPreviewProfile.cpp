@@ -38,7 +38,7 @@ PreviewProfileParts& Parts()
         profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         LockDownSettings(profile->settings());
         parts.handler = new CPreviewSchemeHandler(profile);
-        profile->installUrlSchemeHandler(kPreviewScheme, parts.handler);
+        profile->installUrlSchemeHandler(ui::kPreviewScheme, parts.handler);
         profile->setUrlRequestInterceptor(new CPreviewRequestInterceptor(profile));
         QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,
                          [](QWebEngineDownloadRequest* download) { download->cancel(); });

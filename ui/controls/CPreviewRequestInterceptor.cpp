@@ -4,6 +4,6 @@
 
 void CPreviewRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info)
 {
-    if (info.requestUrl().scheme() != QLatin1String(kPreviewScheme))
+    if (info.requestUrl().scheme() != QLatin1String(ui::kPreviewScheme))
         info.block(true);
 }

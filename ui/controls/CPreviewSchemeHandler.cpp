@@ -16,7 +16,7 @@ struct RenderedPreview {
     bool bFound = false;
     QByteArray pageContentType;
     QByteArray page;
-    std::vector<PreviewPart> parts;
+    std::vector<display::PreviewPart> parts;
 };
 
 namespace {
@@ -43,12 +43,12 @@ std::shared_ptr<const RenderedPreview> Render(const QString& path, const QByteAr
     rendered->bFound = true;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == u"html" || suffix == u"htm") {
-        rendered->pageContentType = HtmlFileContentType(bytes);
+        rendered->pageContentType = display::HtmlFileContentType(bytes);
         rendered->page = std::move(bytes);
         return rendered;
     }
-    PreviewRenderer renderer(std::move(bytes));
-    rendered->pageContentType = PreviewRenderer::kPageContentType;
+    display::PreviewRenderer renderer(std::move(bytes));
+    rendered->pageContentType = display::PreviewRenderer::kPageContentType;
     rendered->page = renderer.PageHtml([&](qsizetype index) { return partPrefix + QByteArray::number(index); });
     rendered->parts = renderer.Parts();
     return rendered;
@@ -78,7 +78,7 @@ void Serve(QWebEngineUrlRequestJob* job, const RenderedPreview& rendered)
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    const PreviewPart& part = rendered.parts[static_cast<size_t>(index)];
+    const display::PreviewPart& part = rendered.parts[static_cast<size_t>(index)];
     Reply(job, part.contentType, part.bytes);
 }
 

@@ -66,7 +66,7 @@ void CTeldoraStaticViewer::ClearPreview()
     }
 }
 
-void CTeldoraStaticViewer::SetHeaders(const PreviewHeaders& headers)
+void CTeldoraStaticViewer::SetHeaders(const display::PreviewHeaders& headers)
 {
     m_strSubject = headers.strSubject;
     m_strFrom = headers.strFrom;

@@ -17,7 +17,7 @@ public:
     explicit CTeldoraStaticViewer(QWidget* parent = nullptr);
 
     void ClearPreview();
-    void SetHeaders(const PreviewHeaders& headers);
+    void SetHeaders(const display::PreviewHeaders& headers);
     void AppendAttachmentRows(const QStringList& names);
     void NavigatePreview(const QString& path);
 

@@ -60,13 +60,13 @@ void CTeldoraToolsTopListCtrl::SetMailboxColumnShown(bool shown)
 
 void CTeldoraToolsTopListCtrl::OnHeaderClicked(int column)
 {
-    m_order = column == m_sortColumn ? NextRowOrder(m_order) : RowOrder::Ascending;
+    m_order = column == m_sortColumn ? ui::NextRowOrder(m_order) : ui::RowOrder::Ascending;
     m_sortColumn = column;
     clearSelection();
     m_model->SortRows(column, m_order);
     QHeaderView* columns = horizontalHeader();
-    columns->setSortIndicatorShown(m_order != RowOrder::File);
-    columns->setSortIndicator(column, m_order == RowOrder::Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    columns->setSortIndicatorShown(m_order != ui::RowOrder::File);
+    columns->setSortIndicator(column, m_order == ui::RowOrder::Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void CTeldoraToolsTopListCtrl::SetImageLists(const CImageList& rowImages, const CImageList& headerImages)
@@ -94,11 +94,11 @@ void CTeldoraToolsTopListCtrl::changeEvent(QEvent* event)
 void CTeldoraToolsTopListCtrl::DeleteAllItems()
 {
     m_model->DeleteAllItems();
-    m_order = RowOrder::File;
+    m_order = ui::RowOrder::File;
     horizontalHeader()->setSortIndicatorShown(false);
 }
 
-void CTeldoraToolsTopListCtrl::AppendRows(const std::vector<EmailRow>& rows)
+void CTeldoraToolsTopListCtrl::AppendRows(const std::vector<display::EmailRow>& rows)
 {
     m_model->AppendRows(rows);
 }
@@ -110,7 +110,7 @@ int64_t CTeldoraToolsTopListCtrl::GetItemCount() const
 
 int64_t CTeldoraToolsTopListCtrl::GetItemData(int64_t row) const
 {
-    const EmailRow* email = m_model->Row(row);
+    const display::EmailRow* email = m_model->Row(row);
     return email ? email->nItemData : -1;
 }
 
@@ -127,7 +127,7 @@ void CTeldoraToolsTopListCtrl::EnsureVisible(int64_t row)
     scrollTo(m_model->index(static_cast<int>(row), 0));
 }
 
-const EmailRow* CTeldoraToolsTopListCtrl::GetRow(int64_t row) const
+const display::EmailRow* CTeldoraToolsTopListCtrl::GetRow(int64_t row) const
 {
     return m_model->Row(row);
 }

@@ -18,13 +18,13 @@ public:
 
     void SetImageLists(const CImageList& rowImages, const CImageList& headerImages);
     void DeleteAllItems();
-    void AppendRows(const std::vector<EmailRow>& rows);
+    void AppendRows(const std::vector<display::EmailRow>& rows);
     int64_t GetItemCount() const;
     int64_t GetItemData(int64_t row) const; // -1 for a row that does not exist
     QString GetItemText(int64_t row, int column) const;
     void EnsureVisible(int64_t row);
     int64_t GetSelectionMark() const; // the current row or -1
-    const EmailRow* GetRow(int64_t row) const;
+    const display::EmailRow* GetRow(int64_t row) const;
     void SetMailboxColumnShown(bool shown);
 
 signals:
@@ -47,5 +47,5 @@ private:
     CImageList m_rowImages;
     CImageList m_headerImages;
     int m_sortColumn = -1;
-    RowOrder m_order = RowOrder::File;
+    ui::RowOrder m_order = ui::RowOrder::File;
 };

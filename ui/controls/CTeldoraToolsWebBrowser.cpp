@@ -20,7 +20,7 @@ CTeldoraToolsWebBrowser::CTeldoraToolsWebBrowser(QWidget* parent) : QWebEngineVi
 void CTeldoraToolsWebBrowser::Navigate(const QString& path)
 {
     CPreviewProfile::Handler()->AllowFile(path);
-    setUrl(PreviewUrl(path));
+    setUrl(ui::PreviewUrl(path));
 }
 
 // The page draws into a child widget made by the engine; it gets the same filter.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ui {
+
 namespace {
 
 double Channel(double value)
@@ -73,3 +75,5 @@ QPixmap InkedFor(const QPixmap& picture, const QColor& background, const QColor&
     painter.fillRect(inked.rect(), ink);
     return inked;
 }
+
+} // namespace ui

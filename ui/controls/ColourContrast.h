@@ -2,6 +2,8 @@
 #include <QColor>
 #include <QPixmap>
 
+namespace ui {
+
 // Contrast ratio of two colours as WCAG defines it: 1 (the same) to 21 (black on white).
 double ContrastRatio(const QColor& a, const QColor& b);
 
@@ -15,3 +17,5 @@ QColor Readable(const QColor& colour, const QColor& background, double ratio = 4
 // The picture with its drawn pixels in ink, where its own colours stand out too little against background
 // (a dark picture on a dark style); the picture unchanged otherwise.
 QPixmap InkedFor(const QPixmap& picture, const QColor& background, const QColor& ink);
+
+} // namespace ui

@@ -7,17 +7,19 @@
 #include <numeric>
 #include <optional>
 
+namespace ui {
+
 namespace {
 
 constexpr int kAttachmentColumn = 1;
 constexpr int kDateColumn = 5;
 
-bool FileOrderLess(const EmailRow& a, const EmailRow& b)
+bool FileOrderLess(const display::EmailRow& a, const display::EmailRow& b)
 {
     return a.nMailbox != b.nMailbox ? a.nMailbox < b.nMailbox : a.nItemData < b.nItemData;
 }
 
-const QString& ColumnText(const EmailRow& row, int column)
+const QString& ColumnText(const display::EmailRow& row, int column)
 {
     switch (column) {
     case 2: return row.strTo;
@@ -31,15 +33,15 @@ const QString& ColumnText(const EmailRow& row, int column)
 // -1, 0 or 1 for the rows at positions a and b by the column alone, ascending.
 class ColumnKeys {
 public:
-    ColumnKeys(const std::vector<EmailRow>& rows, int column) : m_rows(rows), m_column(column)
+    ColumnKeys(const std::vector<display::EmailRow>& rows, int column) : m_rows(rows), m_column(column)
     {
         if (column == kDateColumn) {
-            for (const EmailRow& row : rows)
-                m_dates.push_back(ParseMailDate(row.strDate));
+            for (const display::EmailRow& row : rows)
+                m_dates.push_back(mailindex::ParseMailDate(row.strDate));
         } else if (column != kAttachmentColumn) {
             QCollator collator;
             collator.setCaseSensitivity(Qt::CaseInsensitive);
-            for (const EmailRow& row : rows)
+            for (const display::EmailRow& row : rows)
                 m_texts.push_back(collator.sortKey(ColumnText(row, column)));
         }
     }
@@ -62,7 +64,7 @@ public:
     bool Unparsable(size_t i) const { return m_column == kDateColumn && !m_dates[i]; }
 
 private:
-    const std::vector<EmailRow>& m_rows;
+    const std::vector<display::EmailRow>& m_rows;
     const int m_column;
     std::vector<std::optional<qint64>> m_dates;
     std::vector<QCollatorSortKey> m_texts;
@@ -79,7 +81,7 @@ RowOrder NextRowOrder(RowOrder current)
     }
 }
 
-void SortEmailRows(std::vector<EmailRow>& rows, int column, RowOrder order)
+void SortEmailRows(std::vector<display::EmailRow>& rows, int column, RowOrder order)
 {
     std::sort(rows.begin(), rows.end(), FileOrderLess);
     if (order == RowOrder::File)
@@ -93,9 +95,11 @@ void SortEmailRows(std::vector<EmailRow>& rows, int column, RowOrder order)
             return keys.Unparsable(b);
         return sign * keys.Compare(a, b) < 0;
     });
-    std::vector<EmailRow> sorted;
+    std::vector<display::EmailRow> sorted;
     sorted.reserve(rows.size());
     for (const size_t p : positions)
         sorted.push_back(std::move(rows[p]));
     rows = std::move(sorted);
 }
+
+} // namespace ui

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+namespace ui {
+
 // The orders a header click steps through: ascending, descending, then back to file order.
 enum class RowOrder { File, Ascending, Descending };
 
@@ -12,4 +14,6 @@ RowOrder NextRowOrder(RowOrder current);
 // Sorts rows by a column of the email list: the dates by the instant they name (unparsable ones last in
 // either direction), the attachment column by its mark, text columns by the locale's collation; equal rows
 // and RowOrder::File keep file order (mailbox, then index).
-void SortEmailRows(std::vector<EmailRow>& rows, int column, RowOrder order);
+void SortEmailRows(std::vector<display::EmailRow>& rows, int column, RowOrder order);
+
+} // namespace ui

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QWebEngineUrlScheme>
 
+namespace ui {
+
 void RegisterPreviewScheme()
 {
     if (QWebEngineUrlScheme::schemeByName(kPreviewScheme).name() == kPreviewScheme)
@@ -22,3 +24,5 @@ QUrl PreviewUrl(const QString& path)
     url.setPath(QFileInfo(path).absoluteFilePath(), QUrl::DecodedMode);
     return url;
 }
+
+} // namespace ui

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QUrl>
 
+namespace ui {
+
 // The URL scheme the preview browser loads its files through.
 inline constexpr char kPreviewScheme[] = "orlanda-preview";
 
@@ -10,3 +12,5 @@ void RegisterPreviewScheme();
 
 // The preview URL of a local file.
 QUrl PreviewUrl(const QString& path);
+
+} // namespace ui

@@ -42,7 +42,7 @@ QVariant CFileListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return ReadablePath(row.strPath);
+        return platform::ReadablePath(row.strPath);
     case Qt::DecorationRole:
         return row.bWithIcon ? QVariant(m_fileIcon) : QVariant();
     default:

@@ -30,7 +30,7 @@ CFolderWalk::CFolderWalk(const std::atomic<int>& running, FileSink onFile)
 
 void CFolderWalk::Walk(const QString& root)
 {
-    const QByteArray native = NativePath(root);
+    const QByteArray native = platform::NativePath(root);
     auto top = std::make_unique<CFolderReader>(native);
     if (!Enter(*top, native))
         return;
@@ -46,7 +46,7 @@ void CFolderWalk::Walk(const QString& root)
         }
         const QByteArray path = folder.prefix + entry.name;
         if (!entry.isFolder) {
-            m_onFile(PathFromNative(path));
+            m_onFile(platform::PathFromNative(path));
             continue;
         }
         auto inner = std::make_unique<CFolderReader>(*folder.reader, entry.name);
@@ -61,7 +61,7 @@ bool CFolderWalk::Enter(const CFolderReader& folder, const QByteArray& path)
 {
     if (!folder.IsOpen())
         return false;
-    if (IsVirtualDevice(folder.Identity().st_dev, PathFromNative(path)))
+    if (IsVirtualDevice(folder.Identity().st_dev, platform::PathFromNative(path)))
         return false;
     return m_visited.emplace(folder.Identity().st_dev, folder.Identity().st_ino).second;
 }
@@ -72,5 +72,5 @@ bool CFolderWalk::IsVirtualDevice(dev_t device, const QString& folder)
     const auto known = m_virtualDevices.find(device);
     if (known != m_virtualDevices.end())
         return known->second;
-    return m_virtualDevices.emplace(device, IsVirtualFileSystem(folder)).first->second;
+    return m_virtualDevices.emplace(device, platform::IsVirtualFileSystem(folder)).first->second;
 }

@@ -15,7 +15,7 @@ CPathBatcher::CPathBatcher(BatchSink post) : m_post(std::move(post))
     m_sincePost.start();
 }
 
-void CPathBatcher::Add(FoundPath found)
+void CPathBatcher::Add(ui::FoundPath found)
 {
     m_batch.paths.push_back(std::move(found));
     if (m_batch.paths.size() >= kMaxBatch || m_sincePost.elapsed() >= kMaxBatchAgeMs)
@@ -30,6 +30,6 @@ void CPathBatcher::Finish()
 void CPathBatcher::Post(bool bLast)
 {
     m_batch.bLast = bLast;
-    m_post(std::exchange(m_batch, FoundBatch{}));
+    m_post(std::exchange(m_batch, ui::FoundBatch{}));
     m_sincePost.restart();
 }

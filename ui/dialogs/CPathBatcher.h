@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+namespace ui {
+
 // One path a worker found, and whether it exists.
 struct FoundPath {
     QString strPath;
@@ -17,15 +19,17 @@ struct FoundBatch {
     bool bLast = false;
 };
 
+} // namespace ui
+
 // Gathers a worker's paths and hands them on in batches, so that a folder of many thousands of files
 // costs the dialog a few hundred updates instead of one per file.
 class CPathBatcher {
 public:
-    using BatchSink = std::function<void(FoundBatch)>;
+    using BatchSink = std::function<void(ui::FoundBatch)>;
 
     explicit CPathBatcher(BatchSink post);
 
-    void Add(FoundPath found);
+    void Add(ui::FoundPath found);
     // Hands on what is left as the run's last batch.
     void Finish();
 
@@ -33,6 +37,6 @@ private:
     void Post(bool bLast);
 
     BatchSink m_post;
-    FoundBatch m_batch;
+    ui::FoundBatch m_batch;
     QElapsedTimer m_sincePost;
 };

@@ -16,7 +16,7 @@ void CPathFeed::Start(Work work)
     Join();
     m_room = std::make_unique<QSemaphore>(kMaxQueuedBatches);
     m_thread.reset(QThread::create([this, work = std::move(work)] {
-        CPathBatcher out([this](FoundBatch batch) {
+        CPathBatcher out([this](ui::FoundBatch batch) {
             m_room->acquire();
             emit batchReady(std::move(batch));
         });

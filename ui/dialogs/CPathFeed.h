@@ -30,7 +30,7 @@ public:
     void Join();
 
 signals:
-    void batchReady(FoundBatch batch);
+    void batchReady(ui::FoundBatch batch);
 
 private:
     const std::atomic<int>& m_running;

@@ -18,17 +18,17 @@ namespace {
 
 struct FormatOption {
     int id;
-    ExportFormat format;
+    exports::ExportFormat format;
 };
 
 constexpr std::array<FormatOption, 7> kFormatOptions{{
-    {1027, ExportFormat::Pst},
-    {1024, ExportFormat::Eml},
-    {1025, ExportFormat::Msg},
-    {1029, ExportFormat::Html},
-    {1028, ExportFormat::Rtf},
-    {CSaveOutputDlg::kPdfOptionId, ExportFormat::Pdf},
-    {CSaveOutputDlg::kAttachmentsOptionId, ExportFormat::Attachments},
+    {1027, exports::ExportFormat::Pst},
+    {1024, exports::ExportFormat::Eml},
+    {1025, exports::ExportFormat::Msg},
+    {1029, exports::ExportFormat::Html},
+    {1028, exports::ExportFormat::Rtf},
+    {CSaveOutputDlg::kPdfOptionId, exports::ExportFormat::Pdf},
+    {CSaveOutputDlg::kAttachmentsOptionId, exports::ExportFormat::Attachments},
 }};
 
 QString ControlName(int id) { return QStringLiteral("control%1").arg(id); }
@@ -70,7 +70,7 @@ CSaveOutputDlg::CSaveOutputDlg(IUserPrompts& prompts, QWidget* parent) : QDialog
 
     auto* folder = new QGroupBox(QStringLiteral("Select folder path to save files"), this);
     folder->setGeometry(units.Rect(7, 99, 341, 54));
-    m_pPath = new QLineEdit(GetDesktopFolder(), this);
+    m_pPath = new QLineEdit(platform::GetDesktopFolder(), this);
     m_pPath->setObjectName(ControlName(1051));
     m_pPath->setGeometry(units.Rect(15, 113, 296, 14));
     auto* browse = new QPushButton(QStringLiteral("..."), this);
@@ -92,7 +92,7 @@ CSaveOutputDlg::CSaveOutputDlg(IUserPrompts& prompts, QWidget* parent) : QDialog
     connect(cancel, &QPushButton::clicked, this, &CSaveOutputDlg::reject);
 }
 
-std::optional<ExportOptions> CSaveOutputDlg::Ask(IUserPrompts& prompts, QWidget* parent)
+std::optional<exports::ExportOptions> CSaveOutputDlg::Ask(IUserPrompts& prompts, QWidget* parent)
 {
     CSaveOutputDlg dialog(prompts, parent);
     if (dialog.exec() != QDialog::Accepted)
@@ -100,9 +100,9 @@ std::optional<ExportOptions> CSaveOutputDlg::Ask(IUserPrompts& prompts, QWidget*
     return dialog.Options();
 }
 
-ExportOptions CSaveOutputDlg::Options() const
+exports::ExportOptions CSaveOutputDlg::Options() const
 {
-    ExportOptions options;
+    exports::ExportOptions options;
     for (const FormatOption& option : kFormatOptions) {
         if (static_cast<QAbstractButton*>(Control(option.id))->isChecked())
             options.eFormat = option.format;
@@ -117,7 +117,7 @@ QWidget* CSaveOutputDlg::Control(int id) const { return findChild<QWidget*>(Cont
 
 void CSaveOutputDlg::accept()
 {
-    const QString problem = ExportFolderProblem(m_pPath->text().trimmed());
+    const QString problem = exports::ExportFolderProblem(m_pPath->text().trimmed());
     if (!problem.isEmpty()) {
         m_prompts.MessageBox(problem);
         return;

@@ -22,9 +22,9 @@ public:
     CSaveOutputDlg(IUserPrompts& prompts, QWidget* parent = nullptr);
 
     // Shows the dialog modally; the chosen options, or nullopt when cancelled.
-    static std::optional<ExportOptions> Ask(IUserPrompts& prompts, QWidget* parent);
+    static std::optional<exports::ExportOptions> Ask(IUserPrompts& prompts, QWidget* parent);
 
-    ExportOptions Options() const;
+    exports::ExportOptions Options() const;
     // The control with a template id (objectName "control<id>"); tests and screenshots find controls by it.
     QWidget* Control(int id) const;
 

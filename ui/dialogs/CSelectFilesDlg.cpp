@@ -59,7 +59,7 @@ CSelectFilesDlg::CSelectFilesDlg(CAppMembers& app, IUserPrompts& prompts, QWidge
     connect(&m_searchTimer, &QTimer::timeout, this, &CSelectFilesDlg::OnSearchTimer);
     connect(&m_feed, &CPathFeed::batchReady, this, &CSelectFilesDlg::OnBatch, Qt::QueuedConnection);
 
-    m_pTempPath->setText(SystemTempPath() + QLatin1Char('/'));
+    m_pTempPath->setText(platform::SystemTempPath() + QLatin1Char('/'));
     ShowIdle();
     SetStatusByRule(Mode::Add);
     for (QWidget* child : findChildren<QWidget*>())
@@ -178,7 +178,7 @@ void CSelectFilesDlg::OnAddFiles()
         for (const QString& path : picked) {
             if (!m_bRunning.load(std::memory_order_relaxed))
                 break;
-            out.Add({path, PathExists(path)});
+            out.Add({path, platform::PathExists(path)});
         }
     });
 }
@@ -197,7 +197,7 @@ void CSelectFilesDlg::OnSearchFile()
     m_pProgress->show();
     m_searchTimer.start();
     const QString root = picked.trimmed();
-    if (!PathIsFolder(root)) {
+    if (!platform::PathIsFolder(root)) {
         ShowIdle();
         return;
     }
@@ -313,7 +313,7 @@ void CSelectFilesDlg::StartWorker(Mode mode, std::function<void(CPathBatcher&)> 
 
 // Batches are shown strictly in order: a message box opened for one batch lets later batches arrive,
 // and they wait in the inbox until it is closed.
-void CSelectFilesDlg::OnBatch(FoundBatch batch)
+void CSelectFilesDlg::OnBatch(ui::FoundBatch batch)
 {
     m_feed.Taken();
     m_inbox.push_back(std::move(batch));
@@ -321,7 +321,7 @@ void CSelectFilesDlg::OnBatch(FoundBatch batch)
         return;
     m_bDraining = true;
     while (!m_inbox.empty()) {
-        const FoundBatch next = std::move(m_inbox.front());
+        const ui::FoundBatch next = std::move(m_inbox.front());
         m_inbox.pop_front();
         ShowBatch(next.paths);
         if (next.bLast)
@@ -330,10 +330,10 @@ void CSelectFilesDlg::OnBatch(FoundBatch batch)
     m_bDraining = false;
 }
 
-void CSelectFilesDlg::ShowBatch(const std::vector<FoundPath>& paths)
+void CSelectFilesDlg::ShowBatch(const std::vector<ui::FoundPath>& paths)
 {
     QStringList present;
-    for (const FoundPath& found : paths) {
+    for (const ui::FoundPath& found : paths) {
         ++m_nHandled;
         if (found.bExists) {
             present.append(found.strPath);

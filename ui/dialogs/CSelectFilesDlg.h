@@ -53,8 +53,8 @@ private:
 
     bool Busy() const;
     void StartWorker(Mode mode, std::function<void(CPathBatcher&)> work);
-    void OnBatch(FoundBatch batch);
-    void ShowBatch(const std::vector<FoundPath>& paths);
+    void OnBatch(ui::FoundBatch batch);
+    void ShowBatch(const std::vector<ui::FoundPath>& paths);
     void AppendRows(const QStringList& paths);
     void EndWorker();
     void StopWorker();
@@ -77,6 +77,6 @@ private:
     CPathFeed m_feed{m_bRunning};
     Mode m_eMode = Mode::Add;
     int m_nHandled = 0;                // paths of the current Add Files run taken from the inbox so far
-    std::deque<FoundBatch> m_inbox;    // batches not yet shown, oldest first
+    std::deque<ui::FoundBatch> m_inbox;    // batches not yet shown, oldest first
     bool m_bDraining = false;
 };

@@ -40,7 +40,7 @@ CTeldoraAboutDlg::CTeldoraAboutDlg(IUserPrompts& prompts, QWidget* parent)
     , m_prompts(prompts)
 {
     setObjectName(QStringLiteral("aboutDialog"));
-    setWindowTitle(kAppTitle());
+    setWindowTitle(platform::kAppTitle());
     const CDialogUnits units(font());
     const QSize size = units.Size(263, 166);
     setFixedSize(std::max(size.width(), kBannerSize.width()), size.height());
@@ -49,11 +49,11 @@ CTeldoraAboutDlg::CTeldoraAboutDlg(IUserPrompts& prompts, QWidget* parent)
     banner->setPixmap(QPixmap(QStringLiteral(":/frame/banner_316.png")));
     banner->setGeometry(QRect(QPoint(0, 0), kBannerSize));
     const QFont titleFont = TitleFont();
-    AddText(kAppTitle(), units.Rect(29, 65, 221, 12), titleFont)->setObjectName(QStringLiteral("title1027"));
-    AddLink(kMakerWebAddress(), kMakerWebAddress(), QStringLiteral("Company website"), units.Rect(81, 81, 0, 0).topLeft());
-    AddLink(kSupportEmailAddress(), QStringLiteral("mailto:") + kSupportEmailAddress(),
+    AddText(platform::kAppTitle(), units.Rect(29, 65, 221, 12), titleFont)->setObjectName(QStringLiteral("title1027"));
+    AddLink(platform::kMakerWebAddress(), platform::kMakerWebAddress(), QStringLiteral("Company website"), units.Rect(81, 81, 0, 0).topLeft());
+    AddLink(platform::kSupportEmailAddress(), QStringLiteral("mailto:") + platform::kSupportEmailAddress(),
         QStringLiteral("Support email address"), units.Rect(81, 91, 0, 0).topLeft());
-    AddLink(kSalesEmailAddress(), QStringLiteral("mailto:") + kSalesEmailAddress(), QStringLiteral("Sales email address"),
+    AddLink(platform::kSalesEmailAddress(), QStringLiteral("mailto:") + platform::kSalesEmailAddress(), QStringLiteral("Sales email address"),
         units.Rect(81, 103, 0, 0).topLeft());
     AddText(NoticeText(), units.Rect(25, 121, 233, 15), titleFont)->setObjectName(QStringLiteral("notice1026"));
     AddText(QString(60, QLatin1Char('_')), units.Rect(21, 132, 223, 14), font());
@@ -89,7 +89,7 @@ QLabel* CTeldoraAboutDlg::AddLink(const QString& text, const QString& url, const
     auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), text.toHtmlEscaped()), this);
     link->setToolTip(tooltip);
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(link, &QLabel::linkActivated, this, [this](const QString& target) { OpenAddress(m_prompts, target); });
+    connect(link, &QLabel::linkActivated, this, [this](const QString& target) { platform::OpenAddress(m_prompts, target); });
     link->move(at);
     link->adjustSize();
     return link;

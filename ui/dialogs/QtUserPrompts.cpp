@@ -20,14 +20,14 @@ QWidget* Owner()
 // The text can be selected and copied: boxes carry paths and addresses a user may need elsewhere.
 void CQtUserPrompts::MessageBox(const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, kAppTitle(), text, QMessageBox::Ok, Owner());
+    QMessageBox box(QMessageBox::Information, platform::kAppTitle(), text, QMessageBox::Ok, Owner());
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.exec();
 }
 
 bool CQtUserPrompts::AskYesNo(const QString& text, bool questionIcon)
 {
-    QMessageBox box(questionIcon ? QMessageBox::Question : QMessageBox::Information, kAppTitle(), text,
+    QMessageBox box(questionIcon ? QMessageBox::Question : QMessageBox::Information, platform::kAppTitle(), text,
         QMessageBox::Yes | QMessageBox::No, Owner());
     return box.exec() == QMessageBox::Yes;
 }

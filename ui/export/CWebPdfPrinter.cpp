@@ -66,7 +66,7 @@ QByteArray CWebPdfPrinter::PrintToPdf(const QByteArray& html)
         return PrintHere(pageFile);
     auto result = std::make_shared<std::promise<QByteArray>>();
     std::future<QByteArray> pdf = result->get_future();
-    PostToThreadOf(this, [this, pageFile, result] {
+    jobs::PostToThreadOf(this, [this, pageFile, result] {
         Print(pageFile, [result](QByteArray bytes) { result->set_value(std::move(bytes)); });
     });
     return pdf.get();
@@ -95,7 +95,7 @@ void CWebPdfPrinter::Print(const QString& pageFile, std::function<void(QByteArra
     auto* page = new QWebEnginePage(m_pProfile, this);
     connect(page, &QWebEnginePage::loadFinished, page, [page, done](bool ok) {
         if (!ok) {
-            qCWarning(lcUi) << "PDF page did not load";
+            qCWarning(ui::lcUi) << "PDF page did not load";
             done(QByteArray());
             page->deleteLater();
             return;

@@ -11,8 +11,8 @@ class CTeldoraStaticViewer;
 class COutputWnd : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kLogTab = kLogViewerTab;
-    static constexpr int kPreviewTab = kFileViewerTab;
+    static constexpr int kLogTab = jobs::kLogViewerTab;
+    static constexpr int kPreviewTab = jobs::kFileViewerTab;
 
     explicit COutputWnd(QWidget* parent = nullptr);
 

@@ -81,7 +81,7 @@ TEST(PstExport, EveryEmailComesBackThroughBothReaders)
     for (const Case& c : Cases())
         emails << c.email;
     fixture.AddMailbox(QStringLiteral("inbox.mbox"), Mbox(emails, "\n"));
-    ASSERT_EQ(fixture.Save(ExportFormat::Pst), int64_t(emails.size()));
+    ASSERT_EQ(fixture.Save(exports::ExportFormat::Pst), int64_t(emails.size()));
     const QString pst = OnlyPst(fixture);
     ASSERT_EQ(pst, fixture.outFolder + QStringLiteral("/inbox.mbox.pst"));
     ExpectSound(pst);
@@ -134,7 +134,7 @@ TEST(PstExport, FolderLayouts)
     fixture.AddMailbox(QStringLiteral("b/inbox.mbox"), Mbox({one}, "\r\n"));
     fixture.AddMailbox(QStringLiteral("b/c/empty.mbox"), QByteArray());
 
-    ASSERT_EQ(fixture.Save(ExportFormat::Pst), 3);
+    ASSERT_EQ(fixture.Save(exports::ExportFormat::Pst), 3);
     EXPECT_EQ(fixture.Files(), QStringList({QStringLiteral("empty.mbox.pst"), QStringLiteral("inbox.mbox (2).pst"),
                                             QStringLiteral("inbox.mbox.pst")}));
     for (const QString& name : fixture.Files())
@@ -151,7 +151,7 @@ TEST(PstExport, FolderLayouts)
                                  Layout{true, {"a/inbox.mbox", "a/inbox.mbox", "b/inbox.mbox"}}}) {
         for (const QString& name : fixture.Files())
             QFile::remove(fixture.outFolder + u'/' + name);
-        ASSERT_EQ(fixture.Save(ExportFormat::Pst, layout.hierarchy, true), 3);
+        ASSERT_EQ(fixture.Save(exports::ExportFormat::Pst, layout.hierarchy, true), 3);
         const QString pst = OnlyPst(fixture);
         ASSERT_EQ(pst, fixture.outFolder + QStringLiteral("/Mailboxes.pst"));
         ExpectSound(pst);
@@ -175,7 +175,7 @@ TEST(PstExport, StoppedAndFailedExports)
         if (call == QStringLiteral("ProgressPos 1"))
             fixture.app.g_bProcessRunning.Release(); // what a confirmed Stop does
     };
-    EXPECT_EQ(fixture.Save(ExportFormat::Pst), 1);
+    EXPECT_EQ(fixture.Save(exports::ExportFormat::Pst), 1);
     EXPECT_TRUE(fixture.ui.OutputLines().contains(QStringLiteral("Saving has been stopped.")));
     const QString pst = OnlyPst(fixture);
     ExpectSound(pst);
@@ -192,7 +192,7 @@ TEST(PstExport, StoppedAndFailedExports)
     rlimit small = old;
     small.rlim_cur = 64 * 1024;
     setrlimit(RLIMIT_FSIZE, &small);
-    const int64_t written = fixture.Save(ExportFormat::Pst);
+    const int64_t written = fixture.Save(exports::ExportFormat::Pst);
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_EQ(written, 0);
     EXPECT_TRUE(fixture.Files().isEmpty());

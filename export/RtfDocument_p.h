@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace exports {
+
 // An RTF document (ASCII only) with the four header texts, the attachment names and the plain-text body.
 QByteArray RtfDocument(const EmailSummary& summary, const QStringList& attachments, const QString& body);
 
@@ -12,3 +14,5 @@ QByteArray RtfDocument(const EmailSummary& summary, const QStringList& attachmen
 // dropped, and every non-ASCII character as \uN? with N the signed 16-bit value of each UTF-16 unit, so
 // characters beyond the BMP become their surrogate pair.
 QByteArray RtfEscape(const QString& text);
+
+} // namespace exports

@@ -2,6 +2,10 @@
 #include <cstdint>
 #include <string_view>
 
+extern const uint8_t kMimeCharClass[128];
+
+namespace mime {
+
 // Byte classes of the MIME grammar; bytes 0x80-0xFF belong to no class.
 enum MimeCharClassBits : uint8_t {
     MIME_CONTROL = 0x01,
@@ -12,7 +16,6 @@ enum MimeCharClassBits : uint8_t {
     MIME_HEXDIGIT = 0x20,
 };
 
-extern const uint8_t kMimeCharClass[128];
 extern const char kMimeHexDigits[17];
 
 inline bool MimeHasClass(unsigned char c, uint8_t bits) { return c < 0x80 && (kMimeCharClass[c] & bits) != 0; }
@@ -36,3 +39,5 @@ inline bool MimeEqualNoCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && MimeStartsWithNoCase(a, b);
 }
+
+} // namespace mime

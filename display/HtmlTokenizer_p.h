@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+namespace display {
+
 // One token of an HTML document as a browser's tokenizer splits it. Names are lower case; attribute
 // values have their character references decoded.
 struct HtmlToken {
@@ -41,3 +43,5 @@ private:
 // Character references of text decoded as a browser decodes them in an attribute value: numeric ones,
 // and the common named ones with their ";" (an unknown name stays as written).
 QByteArray DecodeCharacterReferences(QByteArrayView text);
+
+} // namespace display

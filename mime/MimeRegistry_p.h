@@ -1,5 +1,5 @@
 #pragma once
-#include "mime/MimeCharClass.h"
+#include "mime/MimeCharClass_p.h"
 
 #include <string>
 #include <string_view>
@@ -11,7 +11,7 @@ template <typename Factory> class CMimeRegistry {
 public:
     void Register(std::string_view name, Factory factory)
     {
-        std::erase_if(m_entries, [&](const auto& e) { return MimeEqualNoCase(e.first, name); });
+        std::erase_if(m_entries, [&](const auto& e) { return mime::MimeEqualNoCase(e.first, name); });
         if (factory)
             m_entries.insert(m_entries.begin(), {std::string(name), factory});
     }
@@ -19,7 +19,7 @@ public:
     Factory Find(std::string_view name) const
     {
         for (const auto& e : m_entries)
-            if (MimeEqualNoCase(e.first, name))
+            if (mime::MimeEqualNoCase(e.first, name))
                 return e.second;
         return nullptr;
     }

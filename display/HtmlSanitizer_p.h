@@ -1,8 +1,10 @@
 #pragma once
-#include "display/CssSanitizer.h"
+#include "display/CssSanitizer_p.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+
+namespace display {
 
 // The one gate for every page this program writes from an email's markup (the preview and each export):
 // the markup is split into tokens as a browser splits it and written anew from an allow-list, so nothing
@@ -12,3 +14,5 @@
 // data: image, any other becomes an inert placeholder without its address; styles go through SanitizeCss.
 // Text is written escaped, attribute values quoted. Linear in the size of html.
 QByteArray SanitizeHtml(QByteArrayView html, const PartUrlResolver& partUrl);
+
+} // namespace display

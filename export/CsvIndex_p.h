@@ -24,7 +24,11 @@ private:
     bool m_bFailed = false;
 };
 
+namespace exports {
+
 // One CSV field: control characters replaced (C0 but tab, DEL and C1; a line break by a space), then quoted
 // when it holds a comma, a quote or leading or trailing space, with quotes doubled. A field that a
 // spreadsheet would take for a formula gets a leading apostrophe.
 QString CsvField(const QString& text);
+
+} // namespace exports

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+namespace display {
+
 // Runs work over the items [0, total) on worker threads, a chunk of consecutive items per task, and hands
 // the chunks' results back in item order. The first chunk holds one item, so its result comes back at once. Workers run at most a few chunks ahead of the one taken last,
 // so the results waiting in memory stay bounded whatever the total. Each worker keeps a State of its own
@@ -103,3 +105,5 @@ private:
     bool m_endReached = false;
     std::vector<std::thread> m_threads; // last: the workers start once the members they use exist
 };
+
+} // namespace display

@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 #include <functional>
 
+namespace display {
+
 // The address a reference resolves to when it names a part of the email; "" when it names none.
 using PartUrlResolver = std::function<QByteArray(QByteArrayView reference)>;
 
@@ -15,3 +17,5 @@ QByteArray SanitizeCss(QByteArrayView css, const PartUrlResolver& partUrl);
 
 // True for a data: URL of an image (kept wherever the page may show an image).
 bool IsDataImageUrl(QByteArrayView url);
+
+} // namespace display

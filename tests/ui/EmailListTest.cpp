@@ -2,9 +2,11 @@
 #include "PixelChecks.h"
 #include "UiTestMain.h"
 #include "ui/controls/CTeldoraToolsTopListCtrl.h"
+#include "ui/controls/ColourContrast.h"
 #include "ui/panes/CTeldoraNimbrelProjView.h"
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 
 namespace {
@@ -82,6 +84,48 @@ private slots:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QCOMPARE(CountMagenta(view.grab().toImage()), 0);
+    }
+
+    // The envelope is light paper in a dark outline and must keep both on any list; the steel paper clip is
+    // drawn in the text colour where it would vanish. Either way some of each picture stands out.
+    void rowImagesStayPicturesOnLightAndDarkLists()
+    {
+        const struct {
+            const char* name;
+            QColor base;
+            QColor text;
+        } lists[] = {{"light", Qt::white, Qt::black}, {"dark", QColor(0x1e1f22), QColor(0xdfe1e5)}};
+        for (const auto& colours : lists) {
+            CTeldoraNimbrelProjView view;
+            CTeldoraToolsTopListCtrl* list = view.GetEmailList();
+            QPalette palette = list->palette();
+            palette.setColor(QPalette::Base, colours.base);
+            palette.setColor(QPalette::Text, colours.text);
+            list->setPalette(palette);
+            list->AppendRows(Rows(2));
+            const QAbstractItemModel* model = list->model();
+            const QImage envelope = model->data(model->index(1, 0), Qt::DecorationRole).value<QPixmap>().toImage();
+            const QImage clip = model->data(model->index(1, 1), Qt::DecorationRole).value<QPixmap>().toImage();
+            QSet<QRgb> envelopeColours;
+            for (int y = 0; y < envelope.height(); ++y) {
+                for (int x = 0; x < envelope.width(); ++x) {
+                    if (envelope.pixelColor(x, y).alpha() == 255)
+                        envelopeColours.insert(envelope.pixel(x, y));
+                }
+            }
+            QVERIFY2(envelopeColours.size() >= 2, colours.name); // not one block of ink
+            QCOMPARE(envelope.pixelColor(0, 0).alpha(), 0);
+            for (const QImage& picture : {envelope, clip}) {
+                bool standsOut = false;
+                for (int y = 0; y < picture.height(); ++y) {
+                    for (int x = 0; x < picture.width(); ++x) {
+                        const QColor pixel = picture.pixelColor(x, y);
+                        standsOut = standsOut || (pixel.alpha() == 255 && ui::ContrastRatio(pixel, colours.base) >= 3.0);
+                    }
+                }
+                QVERIFY2(standsOut, colours.name);
+            }
+        }
     }
 
     void leftClickSelectsThenAsksForPreview()

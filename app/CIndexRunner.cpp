@@ -23,19 +23,22 @@ CIndexRunner::~CIndexRunner()
 
 void CIndexRunner::Poll(const std::vector<ScannedFileEntry>& files, bool busy)
 {
+    // On a machine of few cores the index would slow the job the user waits for: it waits for that job.
+    if (IsRunning() && m_running != mailindex::kIndexStopped)
+        m_running = busy ? mailindex::kIndexPaused : mailindex::kIndexRunning;
     if (busy || IsRunning() || files.empty() || ScannersOf(files) == m_started)
         return;
     m_started = ScannersOf(files);
     std::vector<const ScannedFileEntry*> entries;
     for (const ScannedFileEntry& entry : files)
         entries.push_back(&entry);
-    m_running = 1;
+    m_running = mailindex::kIndexRunning;
     m_worker.Start([this, entries] { mailindex::IndexScannedFiles(entries, m_running, *this); });
 }
 
 void CIndexRunner::Stop(bool byUser)
 {
-    m_running = 0;
+    m_running = mailindex::kIndexStopped;
     m_worker.Join();
     if (!byUser)
         m_started.clear();

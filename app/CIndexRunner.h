@@ -18,6 +18,7 @@ public:
     ~CIndexRunner() override;
 
     // Starts indexing files when they are not the ones last started for; busy: a job still owns them.
+    // While a job runs (busy), an index already running waits for it.
     void Poll(const std::vector<ScannedFileEntry>& files, bool busy);
     // Stops and waits. byUser: the files are not indexed again by themselves (the next Open or load will).
     void Stop(bool byUser);

@@ -13,6 +13,7 @@
 #include "app/VisualStyle.h"
 #include "display/EmailListLoader.h"
 #include "display/MailPreviewBuilder.h"
+#include "index/IndexReader.h"
 #include "index/SearchJob.h"
 #include "export/SaveOutputJob.h"
 #include "persist/SnapshotCommands.h"
@@ -463,6 +464,7 @@ bool CMainFrame::RunCommand(const std::function<jobs::PreparedJob(jobs::JobConte
     });
     if (!started)
         m_app.m_members.g_bProcessRunning.Release();
+    UpdateCommandUi(); // a running index waits for the job from now on
     return started;
 }
 
@@ -624,7 +626,7 @@ bool CMainFrame::OnShowFolderMails(jobs::HTreeItem item)
         if (!display::OnShowFolderMails(ctx, item))
             return std::nullopt;
         ShowSearchResults(false);
-        return [](jobs::JobContext& job) { display::ShowFolderMailsThread(job); };
+        return [](jobs::JobContext& job) { display::ShowFolderMailsThread(job, mailindex::ReadCurrentIndexRows); };
     });
 }
 

@@ -11,6 +11,7 @@
 CRibbonStatusBarCls::CRibbonStatusBarCls(QWidget* parent)
     : QStatusBar(parent)
     , m_progress(new QProgressBar(this))
+    , m_link(new QLabel(this))
 {
     setContextMenuPolicy(Qt::PreventContextMenu);
     setSizeGripEnabled(false);
@@ -20,19 +21,18 @@ CRibbonStatusBarCls::CRibbonStatusBarCls(QWidget* parent)
 
     auto* linkIcon = new QLabel(this);
     linkIcon->setPixmap(QPixmap(QStringLiteral(":/frame/status_link.png")));
-    auto* link = new QLabel(this);
-    link->setObjectName(QStringLiteral("makerLink"));
-    link->setAccessibleName(QStringLiteral("Kavren Orlanda"));
-    link->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(platform::kMakerWebAddress()));
-    link->setToolTip(QStringLiteral("Kavren Orlanda"));
-    connect(link, &QLabel::linkActivated, this, &CRibbonStatusBarCls::linkActivated);
+    m_link->setObjectName(QStringLiteral("makerLink"));
+    m_link->setAccessibleName(QStringLiteral("Kavren Orlanda"));
+    ShowLink();
+    m_link->setToolTip(QStringLiteral("Kavren Orlanda"));
+    connect(m_link, &QLabel::linkActivated, this, &CRibbonStatusBarCls::linkActivated);
     auto* separator = new QFrame(this);
     separator->setFrameShape(QFrame::VLine);
     separator->setFrameShadow(QFrame::Sunken);
     auto* title = new QLabel(platform::kAppTitle(), this);
     title->setObjectName(QStringLiteral("titlePane"));
     addWidget(linkIcon);
-    addWidget(link);
+    addWidget(m_link);
     addWidget(separator);
     addPermanentWidget(title);
 }
@@ -48,4 +48,18 @@ void CRibbonStatusBarCls::resizeEvent(QResizeEvent* event)
     m_progress->setGeometry(ProgressGeometry(event->size().width()));
     m_progress->raise();
     m_progress->update();
+}
+
+// A link takes its colour when its text is read, so a new style needs the text read again.
+void CRibbonStatusBarCls::ShowLink()
+{
+    m_link->clear();
+    m_link->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(platform::kMakerWebAddress()));
+}
+
+void CRibbonStatusBarCls::changeEvent(QEvent* event)
+{
+    QStatusBar::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        ShowLink();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QStatusBar>
 
+class QLabel;
 class QProgressBar;
 
 // The status bar: the maker's address as a link, a separator, the title pane at the right, and the progress bar
@@ -19,7 +20,11 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void ShowLink();
+
     QProgressBar* m_progress;
+    QLabel* m_link;
 };

@@ -9,6 +9,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <utility>
 
 namespace app {
 
@@ -87,11 +88,7 @@ public:
     static QColor CheckBoxOutline(const QPalette& palette)
     {
         const QColor base = palette.color(QPalette::Base);
-        const QColor text = palette.color(QPalette::Text);
-        const QColor soft = QColor::fromRgbF(static_cast<float>((base.redF() + 2 * text.redF()) / 3),
-            static_cast<float>((base.greenF() + 2 * text.greenF()) / 3),
-            static_cast<float>((base.blueF() + 2 * text.blueF()) / 3));
-        return ui::Readable(soft, base);
+        return ui::Readable(ui::Mixed(palette.color(QPalette::Text), base, 1.0 / 3), base);
     }
 };
 
@@ -116,8 +113,13 @@ QPalette VisualStylePalette(int id)
     const QColor base(c.base);
     palette.setColor(QPalette::Base, base);
     palette.setColor(QPalette::AlternateBase, base.lightness() < 128 ? base.lighter(115) : base.darker(104));
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    // Disabled texts halfway to their background: still seen, and seen to be off.
+    const std::pair<QPalette::ColorRole, QColor> texts[] = {{QPalette::WindowText, QColor(c.window)},
+        {QPalette::Text, base}, {QPalette::ButtonText, QColor(c.button)}};
+    for (const auto& [role, background] : texts) {
         palette.setColor(role, QColor(c.text));
+        palette.setColor(QPalette::Disabled, role, ui::Mixed(QColor(c.text), background, 0.5));
+    }
     const QColor selection = SelectionFor(QColor(c.highlight));
     palette.setColor(QPalette::Highlight, selection);
     palette.setColor(QPalette::HighlightedText, Qt::white);

@@ -54,10 +54,28 @@ void ConsoleFrame::ShowProgressBar(bool show)
         ClearBar();
 }
 
+
+void ConsoleFrame::ListDeleteAll()
+{
+    std::lock_guard lock(m_mutex);
+    m_rows.clear();
+    m_rowCount = 0;
+}
+
 void ConsoleFrame::ListAppendRows(const std::vector<display::EmailRow>& rows)
 {
     std::lock_guard lock(m_mutex);
-    m_rows.insert(m_rows.end(), rows.begin(), rows.end());
+    m_rowCount += int64_t(rows.size());
+    if (m_rowSink)
+        m_rowSink(rows);
+    else
+        m_rows.insert(m_rows.end(), rows.begin(), rows.end());
+}
+
+int64_t ConsoleFrame::ListItemCount()
+{
+    std::lock_guard lock(m_mutex);
+    return m_rowCount;
 }
 
 int64_t ConsoleFrame::ListGetItemData(int64_t row)

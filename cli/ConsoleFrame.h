@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     // The first child of the index-th root item (the folder item of the index-th file), or kNoTreeItem.
     jobs::HTreeItem FolderItem(size_t index) const;
     const std::vector<display::EmailRow>& Rows() const { return m_rows; }
+    // From now on the list's rows go to sink as they come and are only counted, not kept.
+    void StreamRows(std::function<void(const std::vector<display::EmailRow>&)> sink) { m_rowSink = std::move(sink); }
     const display::PreviewHeaders& Headers() const { return m_headers; }
     const QStringList& AttachmentRows() const { return m_attachmentRows; }
 
@@ -35,9 +38,9 @@ public:
     bool AskYesNo(const QString& text) override;
     void LogDeleteAll() override {}
     void TreeReselectItem(jobs::HTreeItem) override {}
-    void ListDeleteAll() override { m_rows.clear(); }
+    void ListDeleteAll() override;
     void ListAppendRows(const std::vector<display::EmailRow>& rows) override;
-    int64_t ListItemCount() override { return int64_t(m_rows.size()); }
+    int64_t ListItemCount() override;
     int64_t ListGetItemData(int64_t row) override;
     void ListEnsureVisible(int64_t) override {}
     void ClearPreview() override;
@@ -62,6 +65,8 @@ private:
     int64_t m_pos = 0;
     QString m_chosenFile;
     std::vector<display::EmailRow> m_rows;
+    std::function<void(const std::vector<display::EmailRow>&)> m_rowSink;
+    int64_t m_rowCount = 0;
     display::PreviewHeaders m_headers;
     QStringList m_attachmentRows;
 };

@@ -4,7 +4,6 @@
 #include <QJsonDocument>
 #include <QString>
 
-#include <algorithm>
 
 namespace cli {
 
@@ -12,19 +11,33 @@ namespace cli {
 // fixed order.
 inline void AppendJsonString(QByteArray& out, const QString& text)
 {
-    // Text without characters to escape or surrogates is its UTF-8 in quotes; building a document for it
-    // would cost more than the rest of a listed row.
-    const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c.unicode() >= 0x20 && c != u'"' && c != u'\\' && !c.isSurrogate();
-    });
-    if (plain) {
-        out += '"';
-        out += text.toUtf8();
-        out += '"';
-        return;
+    // Text without characters to escape or surrogates is its UTF-8 in quotes, written here in one pass;
+    // building a document for it would cost more than the rest of a listed row.
+    const qsizetype at = out.size();
+    out.resize(at + 2 + 3 * text.size());
+    char* p = out.data() + at;
+    *p++ = '"';
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == u'"' || u == u'\\' || c.isSurrogate()) {
+            out.resize(at);
+            const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+            out += QByteArrayView(array).sliced(1, array.size() - 2);
+            return;
+        }
+        if (u < 0x80) {
+            *p++ = char(u);
+        } else if (u < 0x800) {
+            *p++ = char(0xC0 | (u >> 6));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else {
+            *p++ = char(0xE0 | (u >> 12));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+            *p++ = char(0x80 | (u & 0x3F));
+        }
     }
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    out += QByteArrayView(array).sliced(1, array.size() - 2);
+    *p++ = '"';
+    out.resize(p - out.constData());
 }
 
 inline QByteArray JsonString(const QString& text)

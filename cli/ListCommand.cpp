@@ -2,6 +2,7 @@
 #include "cli/JsonText.h"
 
 #include "display/EmailListLoader.h"
+#include "index/IndexReader.h"
 #include "persist/SnapshotCommands.h"
 
 #include <cstdio>
@@ -43,31 +44,36 @@ jobs::HTreeItem ScannedFolder(CliSession& session, const QStringList& args, int&
     return folder;
 }
 
-void PrintRows(const std::vector<display::EmailRow>& rows)
-{
-    QByteArray line;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const display::EmailRow& row = rows[r];
-        line.resize(0); // keeps the capacity
-        line += "{\"row\":";
-        line += QByteArray::number(qulonglong(r));
-        line += ",\"index\":";
-        line += QByteArray::number(row.nItemData);
-        line += ",\"name\":";
-        AppendJsonString(line, row.strName);
-        line += ",\"to\":";
-        AppendJsonString(line, row.strTo);
-        line += ",\"from\":";
-        AppendJsonString(line, row.strFrom);
-        line += ",\"subject\":";
-        AppendJsonString(line, row.strSubject);
-        line += ",\"date\":";
-        AppendJsonString(line, row.strDate);
-        line += row.bHasAttachment ? ",\"attachment\":1}\n" : ",\"attachment\":0}\n";
-        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+// Writes rows as JSON lines, numbered on from the rows written before.
+class RowPrinter {
+public:
+    void Print(const std::vector<display::EmailRow>& rows)
+    {
+        for (const display::EmailRow& row : rows) {
+            m_line.resize(0); // keeps the capacity
+            m_line += "{\"row\":";
+            m_line += QByteArray::number(m_next++);
+            m_line += ",\"index\":";
+            m_line += QByteArray::number(row.nItemData);
+            m_line += ",\"name\":";
+            AppendJsonString(m_line, row.strName);
+            m_line += ",\"to\":";
+            AppendJsonString(m_line, row.strTo);
+            m_line += ",\"from\":";
+            AppendJsonString(m_line, row.strFrom);
+            m_line += ",\"subject\":";
+            AppendJsonString(m_line, row.strSubject);
+            m_line += ",\"date\":";
+            AppendJsonString(m_line, row.strDate);
+            m_line += row.bHasAttachment ? ",\"attachment\":1}\n" : ",\"attachment\":0}\n";
+            std::fwrite(m_line.constData(), 1, size_t(m_line.size()), stdout);
+        }
     }
-    std::fflush(stdout);
-}
+
+private:
+    qulonglong m_next = 0;
+    QByteArray m_line;
+};
 
 } // namespace
 
@@ -80,8 +86,11 @@ int RunListCommand(CliSession& session, const QStringList& args)
         return status;
     if (!display::OnShowFolderMails(session.Context(), folder))
         return Fail(1, QStringLiteral("another job is running"));
-    display::ShowFolderMailsThread(session.Context());
-    PrintRows(session.Frame().Rows());
+    // Rows are written while the next ones are read, and none waits in memory for the end.
+    RowPrinter printer;
+    session.Frame().StreamRows([&printer](const std::vector<display::EmailRow>& rows) { printer.Print(rows); });
+    display::ShowFolderMailsThread(session.Context(), mailindex::ReadCurrentIndexRows);
+    std::fflush(stdout);
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <thread>
 
 namespace display {
@@ -25,8 +26,9 @@ namespace {
 const QString kDoneText = QStringLiteral("Click on emails items to see preview.");
 
 // Rows go to the window in batches the eye cannot tell from one-by-one: the first at once, then every
-// 256 rows or 50 ms, whichever comes first.
-constexpr size_t kBatchRows = 256;
+// 50 ms, or sooner once 8192 rows wait. Each batch costs the window an insert, a caption and a progress
+// update, so smaller batches of fast-coming rows would keep it busier than the listing itself.
+constexpr size_t kBatchRows = 8192;
 constexpr qint64 kBatchMilliseconds = 50;
 
 class RowBatcher {
@@ -77,41 +79,102 @@ QString RowValue(QString&& value)
     return value.first(keep) + QChar(0x2026);
 }
 
+// Rows read before go to the window in large batches: they are ready, only the window's inserts remain.
+constexpr int64_t kStoredBatchRows = 16384;
+
+// Sends the rows that stored keeps for the file at path; false when it has none for the file as it is now.
+bool AppendStoredRows(
+    jobs::JobContext& ctx, const StoredRowsSource& stored, const QString& path, const QString& name, int64_t total)
+{
+    std::vector<EmailRow> rows;
+    if (!stored || !stored(path, total, rows) || static_cast<int64_t>(rows.size()) != total)
+        return false;
+    RowBatcher batcher(ctx.ui, name, total);
+    for (int64_t i = 0; i < total && ctx.app.g_bProcessRunning.IsRunning(); ++i) {
+        EmailRow& row = rows[size_t(i)];
+        row.strName = name;
+        row.strTo = RowValue(std::move(row.strTo));
+        row.strFrom = RowValue(std::move(row.strFrom));
+        row.strSubject = RowValue(std::move(row.strSubject));
+        row.strDate = RowValue(std::move(row.strDate));
+        row.nItemData = i;
+        row.nMailbox = 0;
+        batcher.Add(std::move(row));
+        if ((i + 1) % kStoredBatchRows == 0) {
+            batcher.Flush();
+            ctx.ui.ProgressPos(i + 1);
+        }
+    }
+    batcher.Flush();
+    return true;
+}
+
 // Emails per task of a list worker: small enough that the first rows show at once.
 constexpr int64_t kChunkEmails = 64;
 
-// The buffers a list worker reuses from email to email: the email's bytes, the copy of its header lines
-// and the markers of an .imm email.
+// The buffers a list worker reuses from email to email: the bytes of a run of emails read at once, an
+// email read alone, the copy of its header lines and the markers of an .imm email.
 struct ListBuffers {
+    QByteArray run;
     QByteArray email;
     QByteArray headers;
     QStringList immAttachments;
 };
 
-// The summary of an .imm email: its markers and raw header lines are read from the whole bytes.
-EmailSummary ReadImmSummary(QStringList& immAttachments, QByteArray& buffer)
-{
-    CollectImFilePaths(buffer, immAttachments);
-    EmailSummary summary = ReadEmailSummary(buffer, true, immAttachments);
-    // .imm headers that the parser misses are taken from the raw lines.
-    if (summary.strFrom.isEmpty())
-        summary.strFrom = FindRawHeaderLine(buffer, "From");
-    if (summary.strSubject.isEmpty())
-        summary.strSubject = FindRawHeaderLine(buffer, "Subject");
-    if (summary.strTo.isEmpty())
-        summary.strTo = FindRawHeaderLine(buffer, "To");
-    immAttachments.clear();
-    return summary;
-}
+// A run of mbox emails up to this size is read with one call instead of one per email.
+constexpr uint64_t kRunReadBytes = uint64_t(4) << 20;
 
-// Reads email i and builds its row; false when a buffer cannot be allocated.
-bool ReadEmailRow(const MboxFileScanner& scanner, bool bIsImm, int64_t i, ListBuffers& buffers, EmailRow& row)
+// The bytes of the emails [first, end) as one read, clipped to the file as a read of each would be.
+class EmailRun {
+public:
+    // Reads the run into buffer when its emails lie in order within kRunReadBytes; otherwise each email
+    // is read alone.
+    EmailRun(const MboxFileScanner& scanner, int64_t first, int64_t end, QByteArray& buffer)
+        : m_offsets(scanner.m_offsets)
+    {
+        for (int64_t i = first; i < end; ++i) {
+            if (m_offsets[i] > m_offsets[i + 1])
+                return;
+        }
+        const uint64_t length = scanner.GetLength();
+        m_from = std::min(m_offsets[first], length);
+        m_to = std::clamp(m_offsets[end], m_from, length);
+        m_read = m_to - m_from <= kRunReadBytes && ReadEmailSlice(scanner, m_from, m_to, buffer);
+        m_bytes = buffer;
+    }
+
+    bool IsRead() const { return m_read; }
+
+    QByteArrayView Email(int64_t i) const
+    {
+        const uint64_t start = std::clamp(m_offsets[i], m_from, m_to);
+        const uint64_t end = std::clamp(m_offsets[i + 1], start, m_to);
+        return m_bytes.sliced(qsizetype(start - m_from), qsizetype(end - start));
+    }
+
+private:
+    const MessageOffsetTable& m_offsets;
+    uint64_t m_from = 0;
+    uint64_t m_to = 0;
+    bool m_read = false;
+    QByteArrayView m_bytes;
+};
+
+// Reads email i (from run when it holds it) and builds its row; false when a buffer cannot be allocated.
+bool ReadEmailRow(const MboxFileScanner& scanner, bool bIsImm, int64_t i, const std::optional<EmailRun>& run,
+    ListBuffers& buffers, EmailRow& row)
 {
     try {
-        if (!ReadEmailSlice(scanner, scanner.m_offsets[i], scanner.m_offsets[i + 1], buffers.email))
-            return false;
-        EmailSummary summary = bIsImm ? ReadImmSummary(buffers.immAttachments, buffers.email)
-                                      : ReadMboxEmailSummary(buffers.email, buffers.headers);
+        EmailSummary summary;
+        if (run && run->IsRead()) {
+            summary = ReadMboxEmailSummary(run->Email(i), buffers.headers);
+        } else {
+            if (!ReadEmailSlice(scanner, scanner.m_offsets[i], scanner.m_offsets[i + 1], buffers.email))
+                return false;
+            summary = bIsImm ? ReadImmEmailSummary(buffers.email, buffers.immAttachments)
+                             : ReadMboxEmailSummary(buffers.email, buffers.headers);
+            buffers.immAttachments.clear();
+        }
         row.strTo = RowValue(std::move(summary.strTo));
         row.strFrom = RowValue(std::move(summary.strFrom));
         row.strSubject = RowValue(std::move(summary.strSubject));
@@ -136,12 +199,16 @@ void AppendEmailRows(jobs::JobContext& ctx, const MboxFileScanner& scanner, cons
     OrderedChunks<Rows, ListBuffers> chunks(total, kChunkEmails, std::max(1u, std::thread::hardware_concurrency()),
         [&](int64_t first, int64_t end, ListBuffers& buffers, Rows& rows) {
             rows.reserve(size_t(end - first));
+            // .imm emails are read one by one: their summary normalises the bytes in place.
+            std::optional<EmailRun> run;
+            if (!bIsImm)
+                run.emplace(scanner, first, end, buffers.run);
             for (int64_t i = first; i < end; ++i) {
                 if (!running.IsRunning())
                     return false;
                 EmailRow row;
                 row.strName = name;
-                if (ReadEmailRow(scanner, bIsImm, i, buffers, row))
+                if (ReadEmailRow(scanner, bIsImm, i, run, buffers, row))
                     rows.push_back(std::move(row));
             }
             return true;
@@ -192,7 +259,7 @@ bool OnShowFolderMails(jobs::JobContext& ctx, jobs::HTreeItem item)
     return true;
 }
 
-int ShowFolderMailsThread(jobs::JobContext& ctx)
+int ShowFolderMailsThread(jobs::JobContext& ctx, const StoredRowsSource& stored)
 {
     QString path;
     ScannedFileEntry* entry = FolderEntry(ctx, path);
@@ -215,7 +282,7 @@ int ShowFolderMailsThread(jobs::JobContext& ctx)
     const int64_t n = scanner ? static_cast<int64_t>(scanner->m_offsets.size()) : 0;
     const int64_t total = n - 1;
     ctx.ui.ProgressRange(0, total);
-    if (n > 1)
+    if (n > 1 && !AppendStoredRows(ctx, stored, entry->strPath, name, total))
         AppendEmailRows(ctx, *scanner, name, total);
 
     const int64_t count = ctx.ui.ListItemCount();

@@ -2,6 +2,7 @@
 
 #include "display/HeaderBlocks_p.h"
 #include "display/HeaderText.h"
+#include "display/ImmMarkers.h"
 #include "display/LineEnds.h"
 #include "mime/MimeMessage.h"
 
@@ -59,6 +60,19 @@ EmailSummary ReadMboxEmailSummary(QByteArrayView raw, QByteArray& scratch)
 {
     CopyHeaderBlocks(raw, scratch);
     return SummaryOf(scratch, false, {});
+}
+
+EmailSummary ReadImmEmailSummary(QByteArray& buffer, QStringList& markers)
+{
+    CollectImFilePaths(buffer, markers);
+    EmailSummary summary = ReadEmailSummary(buffer, true, markers);
+    if (summary.strFrom.isEmpty())
+        summary.strFrom = FindRawHeaderLine(buffer, "From");
+    if (summary.strSubject.isEmpty())
+        summary.strSubject = FindRawHeaderLine(buffer, "Subject");
+    if (summary.strTo.isEmpty())
+        summary.strTo = FindRawHeaderLine(buffer, "To");
+    return summary;
 }
 
 } // namespace display

@@ -29,4 +29,8 @@ EmailSummary ReadMboxEmailSummary(QByteArrayView raw, QByteArray& scratch);
 // The summary of an email whose part tree is parsed already (an EmailOutline's).
 EmailSummary SummaryOfMessage(CMimeMessage& message, bool bIsImm, const QStringList& immAttachments);
 
+// The summary of an .imm email: its "[%ImFilePath%]" markers are appended to markers, and a To, From or
+// Subject that the parser misses is taken from the raw header-like lines. buffer is normalised as above.
+EmailSummary ReadImmEmailSummary(QByteArray& buffer, QStringList& markers);
+
 } // namespace display

@@ -9,6 +9,29 @@ namespace display {
 
 namespace {
 
+// Appends bytes to an array through a pointer, growing it by doubling and keeping its capacity from
+// call to call; Finish cuts it to what was written.
+class ByteWriter {
+public:
+    explicit ByteWriter(QByteArray& out) : m_out(out) { m_out.resize(std::max<qsizetype>(m_out.capacity(), 4096)); }
+
+    void Append(const char* bytes, qsizetype n)
+    {
+        if (n > m_out.size() - m_size)
+            m_out.resize(std::max(2 * m_out.size(), m_size + n));
+        std::memcpy(m_out.data() + m_size, bytes, size_t(n));
+        m_size += n;
+    }
+
+    QByteArrayView Written() const { return QByteArrayView(m_out.constData(), m_size); }
+    void Clear() { m_size = 0; }
+    void Finish() { m_out.resize(m_size); }
+
+private:
+    QByteArray& m_out;
+    qsizetype m_size = 0;
+};
+
 // A line of the email as the parser sees it after normalisation: [start, contentEnd) of the raw bytes,
 // then its line end, which ends before next (next == contentEnd for a last line without one).
 struct Line {
@@ -34,17 +57,15 @@ public:
     }
 
     // Appends at most room bytes of the line's content, then its line end.
-    void Append(const Line& line, QByteArray& out, qsizetype room) const
+    void Append(const Line& line, ByteWriter& out, qsizetype room) const
     {
-        out.append(m_raw + line.start, std::min(line.contentEnd - line.start, room));
+        out.Append(m_raw + line.start, std::min(line.contentEnd - line.start, room));
         if (line.next == line.contentEnd)
             return;
-        if (m_fix == LineEndFix::None)
-            out.append("\r\n", 2);
-        else if (m_fix == LineEndFix::CrBeforeBareLf && line.contentEnd > 0 && m_raw[line.contentEnd - 1] == '\r')
-            out.append('\n');
+        if (m_fix == LineEndFix::CrBeforeBareLf && line.contentEnd > 0 && m_raw[line.contentEnd - 1] == '\r')
+            out.Append("\n", 1);
         else
-            out.append("\r\n", 2);
+            out.Append("\r\n", 2);
     }
 
     // A folded line (starting with a space or tab) continues the field above it.
@@ -110,19 +131,19 @@ private:
 
 } // namespace
 
-void CopyHeaderBlocks(QByteArrayView raw, QByteArray& out)
+void CopyHeaderBlocks(QByteArrayView raw, QByteArray& copy)
 {
-    out.clear();
+    ByteWriter out(copy);
     const NormalisedLines lines(raw, LineEndFixOf(raw));
     qsizetype p = 0;
     // The line break a slice begins with is skipped by the parse and does not end the header.
     if (lines.Size() > 0) {
         const Line first = lines.At(0);
         lines.Append(first, out, kHeaderFieldCopyLimit);
-        if (out == "\r\n")
+        if (out.Written() == "\r\n")
             p = first.next;
         else
-            out.clear();
+            out.Clear();
     }
     bool keep = true;
     qsizetype fieldBytes = 0;
@@ -141,6 +162,7 @@ void CopyHeaderBlocks(QByteArrayView raw, QByteArray& out)
         keep = !lines.StartsWithCr(line);
         p = line.next;
     }
+    out.Finish();
 }
 
 } // namespace display

@@ -55,6 +55,7 @@ QString DecodeHeaderText(std::string_view raw, QByteArrayView rawCharset)
     if (IsAscii(raw) && raw.find("=?") == std::string_view::npos && !(g_bAutoFolding && raw.find('\r') != std::string_view::npos))
         return QString::fromLatin1(raw.data(), qsizetype(raw.size()));
     QString text;
+    text.reserve(qsizetype(raw.size())); // decoded text seldom has more units than the raw bytes
     for (const mime::MimeTextRun& run : mime::MimeSplitEncodedWords(raw)) {
         text += run.strCharset.empty() ? RawBytesToWide(run.strBytes, rawCharset)
                                        : CharsetOrGuessToWide(View(run.strBytes), View(run.strCharset));

@@ -27,7 +27,7 @@ void IndexScannedFiles(const std::vector<const ScannedFileEntry*>& files, const 
     IIndexReport& report)
 {
     for (const ScannedFileEntry* entry : files) {
-        if (running.load(std::memory_order_relaxed) == 0)
+        if (running.load(std::memory_order_relaxed) == kIndexStopped)
             break;
         if (!entry->pScanner || !entry->pScanner->IsOpen())
             continue;

@@ -1,4 +1,5 @@
 #pragma once
+#include "index/IndexUpdate.h"
 #include "scan/ScannedFileEntry.h"
 
 #include <QString>
@@ -17,7 +18,7 @@ public:
 namespace mailindex {
 
 // Brings the index of each scanned file up to date in turn, beside whatever job the window runs (it only
-// reads the files); running going to 0 stops it, keeping what was indexed.
+// reads the files); running is the flag UpdateMailboxIndex polls.
 void IndexScannedFiles(const std::vector<const ScannedFileEntry*>& files, const std::atomic<int>& running,
     IIndexReport& report);
 

@@ -8,7 +8,8 @@ namespace mailindex {
 namespace {
 
 constexpr char kFormatKey[] = "orlanda.format";
-constexpr char kFormat[] = "orlanda-mailbox-index 1";
+// 2: the rows of .imm emails are the list's own. An index of another format is built again.
+constexpr char kFormat[] = "orlanda-mailbox-index 2";
 
 std::optional<qint64> ReadNumber(const Xapian::Database& db, const char* key)
 {

@@ -6,6 +6,7 @@
 #include "scan/ScannedFiles.h"
 
 #include <QFileInfo>
+#include <new>
 #include <xapian.h>
 
 namespace mailindex {
@@ -101,6 +102,18 @@ bool IndexReader::Matches(const Xapian::Query& query, std::vector<display::Email
         rows.push_back(std::move(row));
     }
     return true;
+}
+
+bool ReadCurrentIndexRows(const QString& mailboxPath, int64_t emails, std::vector<display::EmailRow>& rows)
+{
+    try {
+        IndexReader reader;
+        return reader.Open(mailboxPath) && reader.IsCurrent() && reader.Count() == emails && reader.Rows(rows);
+    } catch (const std::bad_alloc&) {
+        // a damaged index naming huge rows: the mailbox is read instead
+        rows.clear();
+        return false;
+    }
 }
 
 } // namespace mailindex

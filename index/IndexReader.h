@@ -39,4 +39,8 @@ private:
     bool m_current = false;
 };
 
+// The list rows of the mailbox at path from its index, when the index holds exactly its emails as the file
+// is now on disk (emails of them); false otherwise, and then the mailbox must be read.
+bool ReadCurrentIndexRows(const QString& mailboxPath, int64_t emails, std::vector<display::EmailRow>& rows);
+
 } // namespace mailindex

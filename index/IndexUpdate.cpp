@@ -9,8 +9,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <chrono>
 #include <new>
 #include <optional>
+#include <thread>
 
 namespace mailindex {
 
@@ -21,9 +23,12 @@ constexpr qint64 kCommitEvery = 2000;
 constexpr qint64 kProgressEvery = 256;
 constexpr qint64 kHashBlock = 1 << 20;
 
+// Waits while the job is paused; false once it is stopped.
 bool Running(const std::atomic<int>& running)
 {
-    return running.load(std::memory_order_relaxed) != 0;
+    while (running.load(std::memory_order_relaxed) == kIndexPaused)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return running.load(std::memory_order_relaxed) != kIndexStopped;
 }
 
 // Feeds bytes [0, end) of the file to hash; false when stopped or the file is shorter now.

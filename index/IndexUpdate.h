@@ -17,9 +17,15 @@ struct IndexUpdate {
     QString error;
 };
 
+// The values of an index update's running flag: at kIndexStopped it stops, keeping what was indexed; while
+// it is kIndexPaused it waits (a job of the window has the processor).
+inline constexpr int kIndexStopped = 0;
+inline constexpr int kIndexRunning = 1;
+inline constexpr int kIndexPaused = 2;
+
 // Brings the index of a scanned mailbox up to date: nothing when it matches the file, only the new
 // emails when the file only grew (the indexed bytes unchanged), else everything again. Progress goes
-// to progress as emails done of the file's email count; running is polled and 0 stops the update.
+// to progress as emails done of the file's email count; running is polled as said above.
 IndexUpdate UpdateMailboxIndex(const ScannedFileEntry& entry, const std::atomic<int>& running,
     IProgressNotify& progress);
 

@@ -53,9 +53,9 @@ IndexedEmail ReadIndexedEmail(QByteArray bytes, int64_t index, bool bIsImm)
 {
     IndexedEmail email;
     QStringList markers;
-    if (bIsImm)
-        display::CollectImFilePaths(bytes, markers);
-    EmailSummary summary = display::ReadEmailSummary(bytes, bIsImm, markers); // bytes have CR LF line ends now
+    // The row is the list's own, so a mailbox with an index lists from it; bytes have CR LF line ends now.
+    EmailSummary summary =
+        bIsImm ? display::ReadImmEmailSummary(bytes, markers) : display::ReadEmailSummary(bytes, false, {});
     email.row.strTo = std::move(summary.strTo);
     email.row.strFrom = std::move(summary.strFrom);
     email.row.strSubject = std::move(summary.strSubject);

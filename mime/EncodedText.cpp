@@ -27,7 +27,7 @@ public:
     explicit ForwardFinder(std::string_view text) : m_text(text) {}
 
     size_t WordEnd(size_t from) { return Next(m_wordEnd, from, [&](size_t p) { return m_text.find("?=", p); }); }
-    size_t LineBreak(size_t from) { return Next(m_lineBreak, from, [&](size_t p) { return m_text.find_first_of("\r\n", p); }); }
+    size_t LineBreak(size_t from) { return Next(m_lineBreak, from, [&](size_t p) { return FindLineBreak(p); }); }
 
 private:
     template <typename Find> size_t Next(size_t& cached, size_t from, Find find)
@@ -35,6 +35,16 @@ private:
         if (cached == kUnknown || (cached != std::string_view::npos && cached < from))
             cached = find(from);
         return cached;
+    }
+
+    // find_first_of would search its set of two once per byte.
+    size_t FindLineBreak(size_t p) const
+    {
+        for (; p < m_text.size(); ++p) {
+            if (m_text[p] == '\r' || m_text[p] == '\n')
+                return p;
+        }
+        return std::string_view::npos;
     }
 
     static constexpr size_t kUnknown = std::string_view::npos - 1;
@@ -114,6 +124,7 @@ std::string_view MimeCharsetWithoutLanguage(std::string_view charset)
 std::vector<MimeTextRun> MimeSplitEncodedWords(std::string_view text)
 {
     std::vector<MimeTextRun> runs;
+    runs.reserve(4); // text, word, text: most values, without growing
     ForwardFinder finder(text);
     bool lastWasWord = false;
     size_t plainStart = 0;

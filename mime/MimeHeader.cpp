@@ -40,14 +40,16 @@ int64_t CMimeHeader::Store(char* pOut, int64_t nCapacity) const
 int64_t CMimeHeader::Load(const char* pData, int64_t nLength)
 {
     int64_t nOffset = 0;
+    m_listFields.reserve(m_listFields.size() + 8); // most headers, without growing field by field
     while (nOffset < nLength && pData[nOffset] != '\0') {
         if (pData[nOffset] == '\r')
             return std::min(nOffset + 2, nLength); // a lone CR at the very end must not claim a byte past it
-        CMimeHeaderField field;
-        const int64_t n = field.Load(pData + nOffset, nLength - nOffset);
-        if (n == 0)
+        // Loaded in place: a field moved in afterwards would cost its strings twice.
+        const int64_t n = m_listFields.emplace_back().Load(pData + nOffset, nLength - nOffset);
+        if (n == 0) {
+            m_listFields.pop_back();
             return 0;
-        m_listFields.push_back(std::move(field));
+        }
         nOffset += n;
     }
     return nOffset;

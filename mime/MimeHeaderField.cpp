@@ -118,13 +118,19 @@ int64_t CMimeHeaderField::Load(const char* pData, int64_t nLength)
         if (nEnd < 0)
             return 0;
     }
+    const std::string_view raw(pData + nValue, static_cast<size_t>(nEnd - nValue));
+    // A value without encoded words or folded lines decodes to itself, so no coder is made for it.
+    if (nEnd - nValue <= mime::kMimeMaxLength && raw.find("=?") == std::string_view::npos &&
+        raw.find('\r') == std::string_view::npos) {
+        m_strValue.assign(raw);
+        return nEnd + 2;
+    }
     const auto pCoder = mime::CreateFieldCoder(m_strName.c_str());
     pCoder->SetInput(pData + nValue, mime::MimeClampLength(nEnd - nValue), false);
     m_strValue.resize(static_cast<size_t>(pCoder->GetOutputLength()));
     m_strValue.resize(static_cast<size_t>(pCoder->GetOutput(m_strValue.data(), static_cast<int32_t>(m_strValue.size()))));
     m_strCharset = pCoder->GetCharset();
     // Most values decode to themselves; only the others keep a copy of what was read.
-    const std::string_view raw(pData + nValue, static_cast<size_t>(nEnd - nValue));
     if (raw != m_strValue)
         m_strRawValue.assign(raw);
     return nEnd + 2;

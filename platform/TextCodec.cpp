@@ -266,6 +266,17 @@ bool ConvertToUtf8(const QByteArray& bytes, const QByteArray& charset, QByteArra
 bool CharsetToWide(QByteArrayView bytes, QByteArrayView charset, QString& text)
 {
     text.clear();
+    // The two charsets most mail names are converted by Qt, as iconv converts them, without its round trip
+    // (but Qt drops a leading byte order mark, which iconv keeps).
+    if (charset.compare("utf-8", Qt::CaseInsensitive) == 0 && !bytes.startsWith("\xEF\xBB\xBF")
+        && bytes.isValidUtf8()) {
+        text = QString::fromUtf8(bytes);
+        return true;
+    }
+    if (charset.compare("iso-8859-1", Qt::CaseInsensitive) == 0) {
+        text = QString::fromLatin1(bytes);
+        return true;
+    }
     if (!IsPlainCharsetName(charset))
         return false;
     const auto cd = DescriptorFor(kWideCharset, charset);

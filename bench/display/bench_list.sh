@@ -15,6 +15,7 @@ trap 'rm -rf "$scratch"' EXIT
 # Runs "$@" $runs times and prints "median-wall-seconds median-cpu-seconds peak-KB".
 measure() {
     for _ in $(seq "$runs"); do
+        rm -rf "$scratch/.cache" # the window indexes what it lists; no run may list from an earlier one's index
         /usr/bin/time -f "%e %U %S %M" -o "$scratch/time" "$@" >"$scratch/out" 2>/dev/null </dev/null
         awk '{printf "%s %.2f %s\n", $1, $2 + $3, $4}' "$scratch/time"
     done | sort -n | awk -v n="$runs" 'NR == int((n + 1) / 2) {print}'
@@ -31,11 +32,14 @@ ratio() { awk -v a="$2" -v b="$3" -v t="$1" 'BEGIN {if (b > 0) printf "%-34s %.2
 
 cat "$mbox" >/dev/null # warm the page cache for everyone alike
 echo "$(basename "$mbox"): $(stat -c %s "$mbox") bytes, $(grep -c '^From ' "$mbox") emails, load $(cut -d' ' -f1-3 /proc/loadavg), median of $runs"
-run "orlanda-cli list" "$cli" list "$mbox"
+# An empty cache folder: a mailbox with an index would list from it.
+run "orlanda-cli list" env XDG_CACHE_HOME="$scratch/cache" "$cli" list "$mbox"
 if [ -x "$window" ]; then
     # The window keeps its log, lock and temporary files in the scratch folder.
     run "window list" env QT_QPA_PLATFORM=offscreen HOME="$scratch" TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch" \
         "$window" "$mbox"
+    # Start-up (the web engine) is in the process's time; the frame's own timing of the listing is this.
+    sed -n 's/^window list: \(.*\)/  last run, click to last row: \1/p' "$scratch/out"
 fi
 for peer in $peers; do
     case $peer in

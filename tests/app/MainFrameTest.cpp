@@ -45,6 +45,16 @@ QString LastLogLine(const QString& path)
     return lines.isEmpty() ? QString() : lines.last();
 }
 
+int CountPixels(const QImage& image, const QColor& colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y).rgb() == colour.rgb() ? 1 : 0;
+    }
+    return count;
+}
+
 } // namespace
 
 class MainFrameTest : public QObject {
@@ -260,7 +270,8 @@ void MainFrameTest::altShowsKeyTipsWhoseLetterRunsTheCommand()
     QCOMPARE(m_prompts->OpenedUrls().size(), 1); // Help
 }
 
-// Texts on their backgrounds and the outline of an unchecked check box on a list: 4.5:1 at least.
+// Texts on their backgrounds and the outline of an unchecked check box on a list: 4.5:1 at least; disabled
+// texts are fainter than enabled ones; the status bar's link takes each style's link colour as it is chosen.
 void MainFrameTest::everyStyleKeepsTextAndCheckBoxOutlinesReadable()
 {
     using R = QPalette::ColorRole;
@@ -272,7 +283,14 @@ void MainFrameTest::everyStyleKeepsTextAndCheckBoxOutlinesReadable()
         for (const auto& [text, background] : pairs) {
             const double ratio = ui::ContrastRatio(palette.color(text), palette.color(background));
             QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: roles %2/%3 %4").arg(name).arg(text).arg(background).arg(ratio)));
+            if (text != R::WindowText && text != R::Text && text != R::ButtonText)
+                continue;
+            const double disabled = ui::ContrastRatio(palette.color(QPalette::Disabled, text), palette.color(background));
+            QVERIFY2(disabled < ratio, qPrintable(QStringLiteral("%1: disabled role %2").arg(name).arg(text)));
         }
+        QCoreApplication::processEvents();
+        const QImage link = Frame().findChild<QLabel*>(QStringLiteral("makerLink"))->grab().toImage();
+        QVERIFY2(CountPixels(link, palette.color(QPalette::Link)) > 0, qPrintable(name));
         QImage box(20, 20, QImage::Format_RGB32);
         box.fill(palette.color(QPalette::Base));
         QPainter painter(&box);

@@ -5,6 +5,8 @@
 #include "tests/support/TempFiles.h"
 
 #include <QFile>
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -193,6 +195,26 @@ TEST_F(IndexFixture, StoppedIndexKeepsWhatItHasAndGoesOnNextTime)
     EXPECT_EQ(resumed.added, 6 - stopped.count);
     EXPECT_EQ(Found(QStringLiteral("harbour"), {path}), (std::vector<int64_t>{0, 2, 5}));
     EXPECT_TRUE(mailindex::SearchMailboxes(QStringLiteral("harbour"), {path}).notIndexed.isEmpty());
+}
+
+TEST_F(IndexFixture, PausedIndexWaitsUntilItRunsOrStops)
+{
+    const QString path = Write(QStringLiteral("pause.mbox"), KnownMailbox());
+    CFrameMembers frame;
+    RecordingFrame ui;
+    AddScannedMailbox(frame, ui, path, QStringLiteral("pause.mbox"));
+    for (const int after : {mailindex::kIndexStopped, mailindex::kIndexRunning}) {
+        std::atomic<int> running{mailindex::kIndexPaused};
+        RecordingFrame progress;
+        mailindex::IndexUpdate update;
+        std::thread worker([&] { update = mailindex::UpdateMailboxIndex(frame.m_vecScannedFiles.back(), running, progress); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(progress.CallsStartingWith(QStringLiteral("ProgressPos")).isEmpty()) << after;
+        running = after;
+        worker.join();
+        EXPECT_EQ(update.stopped, after == mailindex::kIndexStopped);
+        EXPECT_EQ(update.count, after == mailindex::kIndexStopped ? 0 : 6);
+    }
 }
 
 } // namespace

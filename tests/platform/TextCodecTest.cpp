@@ -101,4 +101,22 @@ TEST(TextCodec, ConvertToUtf8FromNamedCharsets)
     }
 }
 
+// UTF-8 and ISO-8859-1 are converted without iconv; iconv, reached by other names of the same charsets,
+// gives the same text and the same verdict for every kind of sequence.
+TEST(TextCodec, CharsetToWideGivesIconvsTextForUtf8AndLatin1)
+{
+    const QByteArray samples[] = {"", "plain", QByteArray("nul\0inside", 10), "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+        "\xEF\xBB\xBF" "bom", "\xC3", "a\xFF" "b", "\xC0\xAF" "overlong", "\xED\xA0\x80" "surrogate",
+        "\xF4\x90\x80\x80" "beyond", "\xEF\xBF\xBE" "nonchar", "caf\xE9 \x80\x9F\xFF"};
+    const std::pair<QByteArrayView, QByteArrayView> names[] = {{"utf-8", "UTF8"}, {"ISO-8859-1", "ISO_8859-1"}};
+    for (const auto& [fast, viaIconv] : names) {
+        for (const QByteArray& bytes : samples) {
+            QString got;
+            QString want;
+            EXPECT_EQ(platform::CharsetToWide(bytes, fast, got), platform::CharsetToWide(bytes, viaIconv, want)) << bytes.toHex().data();
+            EXPECT_EQ(got, want) << fast.data() << " " << bytes.toHex().data();
+        }
+    }
+}
+
 } // namespace

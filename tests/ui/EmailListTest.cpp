@@ -2,9 +2,11 @@
 #include "PixelChecks.h"
 #include "UiTestMain.h"
 #include "ui/controls/CTeldoraToolsTopListCtrl.h"
+#include "ui/controls/ColourContrast.h"
 #include "ui/panes/CTeldoraNimbrelProjView.h"
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 
 namespace {
@@ -84,6 +86,48 @@ private slots:
         QCOMPARE(CountMagenta(view.grab().toImage()), 0);
     }
 
+    // The envelope is light paper in a dark outline and must keep both on any list; the steel paper clip is
+    // drawn in the text colour where it would vanish. Either way some of each picture stands out.
+    void rowImagesStayPicturesOnLightAndDarkLists()
+    {
+        const struct {
+            const char* name;
+            QColor base;
+            QColor text;
+        } lists[] = {{"light", Qt::white, Qt::black}, {"dark", QColor(0x1e1f22), QColor(0xdfe1e5)}};
+        for (const auto& colours : lists) {
+            CTeldoraNimbrelProjView view;
+            CTeldoraToolsTopListCtrl* list = view.GetEmailList();
+            QPalette palette = list->palette();
+            palette.setColor(QPalette::Base, colours.base);
+            palette.setColor(QPalette::Text, colours.text);
+            list->setPalette(palette);
+            list->AppendRows(Rows(2));
+            const QAbstractItemModel* model = list->model();
+            const QImage envelope = model->data(model->index(1, 0), Qt::DecorationRole).value<QPixmap>().toImage();
+            const QImage clip = model->data(model->index(1, 1), Qt::DecorationRole).value<QPixmap>().toImage();
+            QSet<QRgb> envelopeColours;
+            for (int y = 0; y < envelope.height(); ++y) {
+                for (int x = 0; x < envelope.width(); ++x) {
+                    if (envelope.pixelColor(x, y).alpha() == 255)
+                        envelopeColours.insert(envelope.pixel(x, y));
+                }
+            }
+            QVERIFY2(envelopeColours.size() >= 2, colours.name); // not one block of ink
+            QCOMPARE(envelope.pixelColor(0, 0).alpha(), 0);
+            for (const QImage& picture : {envelope, clip}) {
+                bool standsOut = false;
+                for (int y = 0; y < picture.height(); ++y) {
+                    for (int x = 0; x < picture.width(); ++x) {
+                        const QColor pixel = picture.pixelColor(x, y);
+                        standsOut = standsOut || (pixel.alpha() == 255 && ui::ContrastRatio(pixel, colours.base) >= 3.0);
+                    }
+                }
+                QVERIFY2(standsOut, colours.name);
+            }
+        }
+    }
+
     void leftClickSelectsThenAsksForPreview()
     {
         CTeldoraNimbrelProjView view;
@@ -157,6 +201,43 @@ private slots:
         click(1);
         QCOMPARE(order(), (QList<int64_t>{0, 2, 4, 1, 3}));
         QCOMPARE(list->GetItemText(0, 4), QStringLiteral("banana"));
+    }
+
+    // Rows that arrive while the list is sorted go to their place; the selected row stays selected.
+    void rowsAppendedToASortedListGoToTheirPlace()
+    {
+        CTeldoraNimbrelProjView view;
+        CTeldoraToolsTopListCtrl* list = view.GetEmailList();
+        const auto rowsWith = [](const QStringList& subjects, const QStringList& dates, int64_t firstData) {
+            std::vector<display::EmailRow> rows = Rows(int(subjects.size()), firstData);
+            for (size_t i = 0; i < rows.size(); ++i) {
+                rows[i].strSubject = subjects[qsizetype(i)];
+                rows[i].strDate = dates[qsizetype(i)];
+            }
+            return rows;
+        };
+        const auto order = [&] {
+            QList<int64_t> data;
+            for (int64_t r = 0; r < list->GetItemCount(); ++r)
+                data << list->GetItemData(r);
+            return data;
+        };
+        const QStringList dates = {"Tue, 5 Mar 2019 10:00:00 +0000", "garbage", "2019-03-04", "4 Mar 2019 23:00 EST"};
+        list->AppendRows(rowsWith({"delta", "bravo", "foxtrot", "echo"}, dates, 0));
+        emit list->horizontalHeader()->sectionClicked(4);
+        QCOMPARE(order(), (QList<int64_t>{1, 0, 3, 2}));
+        list->selectRow(2); // echo
+        // alpha first, a tie with delta after it, golf last, charlie between.
+        list->AppendRows(rowsWith({"golf", "alpha", "delta", "charlie"}, dates, 4));
+        QCOMPARE(order(), (QList<int64_t>{5, 1, 7, 0, 6, 3, 2, 4}));
+        QCOMPARE(list->selectionModel()->selectedRows().value(0).row(), 5);
+        emit list->horizontalHeader()->sectionClicked(4); // descending
+        list->AppendRows(rowsWith({"hotel", "alpha"}, dates, 8));
+        QCOMPARE(order(), (QList<int64_t>{8, 4, 2, 3, 0, 6, 7, 1, 5, 9}));
+        emit list->horizontalHeader()->sectionClicked(5); // by date ascending, unparsable ones last
+        list->AppendRows(rowsWith({"india", "juliett", "kilo"}, {"2019-03-05", "", "Sun, 3 Mar 2019 12:00 +0000"}, 10));
+        QCOMPARE(order().mid(0, 4), (QList<int64_t>{12, 2, 6, 10}));
+        QCOMPARE(order().mid(9), (QList<int64_t>{1, 5, 9, 11}));
     }
 
     void batchOfHundredThousandRowsAppendsInOrder()

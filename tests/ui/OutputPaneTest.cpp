@@ -3,6 +3,8 @@
 #include "ui/controls/CTeldoraStaticViewer.h"
 #include "ui/controls/CTeldoraToolsWebBrowser.h"
 #include "ui/panes/COutputWnd.h"
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -92,6 +94,50 @@ private slots:
         QVERIFY(inked);
         for (int x = 394 - 120 + 1; x < 394 - 60; ++x)
             QCOMPARE(shot.pixelColor(x, subjectY).rgb(), window.rgb());
+    }
+
+    // The date is shown whole inside the header box: at its usual place, where the texts' clip edge cut it,
+    // and moved left where even the box's right edge would. A long sender beside it stops short of it.
+    void previewShowsTheWholeDate()
+    {
+        const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+        const QString usual = QStringLiteral("Mon, 9 Dec 2024 09:15:02 +0100");
+        const QString longer = usual + QStringLiteral(" (Central European Time)");
+        const struct {
+            QString date;
+            int paneWidth;
+        } cases[] = {{usual, 1000}, {longer, metrics.horizontalAdvance(longer) + 150}};
+        for (const auto& c : cases) {
+            const auto shoot = [&](const QString& from) {
+                CTeldoraStaticViewer viewer;
+                viewer.resize(c.paneWidth, 300);
+                viewer.ClearPreview();
+                viewer.SetHeaders({"", from, "", c.date});
+                const QImage shot = viewer.grab().toImage(); // paints, which places the header box
+                const QRect header = viewer.HeaderRect();
+                const int aboveList = viewer.GetAttachmentList()->geometry().top();
+                return shot.copy(header.left() + 1, header.top() + 1, header.width() - 2, aboveList - header.top() - 1);
+            };
+            const QImage dateAlone = shoot({});
+            const QRgb paper = dateAlone.pixel(0, 0);
+            int first = -1;
+            int last = -1;
+            for (int x = 0; x < dateAlone.width(); ++x) {
+                for (int y = 0; y < dateAlone.height(); ++y) {
+                    if (dateAlone.pixel(x, y) != paper) {
+                        first = first < 0 ? x : first;
+                        last = x;
+                        break;
+                    }
+                }
+            }
+            const int width = metrics.horizontalAdvance(c.date);
+            QVERIFY2(first >= 0 && std::abs((last - first + 1) - width) <= 4,
+                qPrintable(QStringLiteral("%1: ink %2..%3, text %4 wide").arg(c.date).arg(first).arg(last).arg(width)));
+            const QImage withSender = shoot(QString(200, QLatin1Char('W')));
+            const QRect dateArea(first - 2, 0, dateAlone.width() - first + 2, dateAlone.height());
+            QCOMPARE(withSender.copy(dateArea), dateAlone.copy(dateArea));
+        }
     }
 };
 

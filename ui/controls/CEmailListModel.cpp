@@ -1,5 +1,6 @@
 #include "ui/controls/CEmailListModel.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -30,6 +31,7 @@ void CEmailListModel::DeleteAllItems()
     beginResetModel();
     m_rows.clear();
     m_rows.shrink_to_fit();
+    m_order = ui::RowOrder::File;
     endResetModel();
 }
 
@@ -43,6 +45,23 @@ void CEmailListModel::AppendRows(const std::vector<display::EmailRow>& rows)
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
     m_rows.insert(m_rows.end(), rows.begin(), rows.end());
     endInsertRows();
+    if (m_order != ui::RowOrder::File)
+        PlaceAppendedRows(static_cast<size_t>(first));
+}
+
+void CEmailListModel::PlaceAppendedRows(size_t sortedCount)
+{
+    emit layoutAboutToBeChanged();
+    const std::vector<size_t> places = ui::PlaceAppendedRows(m_rows, sortedCount, m_sortColumn, m_order);
+    // A selected or current row moves down by the appended rows placed before it.
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    for (const QModelIndex& old : before) {
+        const auto shift = std::upper_bound(places.begin(), places.end(), size_t(old.row())) - places.begin();
+        after.append(old.row() < int(sortedCount) ? index(old.row() + int(shift), old.column()) : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
 }
 
 const display::EmailRow* CEmailListModel::Row(int64_t row) const
@@ -72,6 +91,8 @@ void CEmailListModel::SortRows(int column, ui::RowOrder order)
 {
     emit layoutAboutToBeChanged();
     ui::SortEmailRows(m_rows, column, order);
+    m_sortColumn = column;
+    m_order = order;
     emit layoutChanged();
 }
 

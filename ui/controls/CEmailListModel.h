@@ -6,7 +6,8 @@
 #include <QAbstractTableModel>
 #include <vector>
 
-// The rows of the email list, in the order they were appended.
+// The rows of the email list, in the order they were appended, or sorted by a column: rows appended then
+// go to their place in that order.
 class CEmailListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -30,7 +31,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    void PlaceAppendedRows(size_t sortedCount);
+
     std::vector<display::EmailRow> m_rows;
+    int m_sortColumn = 0;
+    ui::RowOrder m_order = ui::RowOrder::File;
     CImageList m_rowImages;
     CImageList m_headerImages;
 };

@@ -4,6 +4,7 @@
 #include "ui/controls/CTeldoraToolsWebBrowser.h"
 #include <QContextMenuEvent>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPainter>
 #include <algorithm>
@@ -13,7 +14,9 @@ namespace {
 constexpr int kHeaderTop = 6;
 constexpr int kHeaderBottom = 116;
 constexpr int kHeaderInset = 6;
-constexpr int kDateBoxWidth = 120; // right part of the header box kept free of the texts
+constexpr int kDateBoxWidth = 120; // right part of the header box kept free of the texts but the date
+constexpr int kDateIndent = 170;   // the date's usual start, left of the texts' clip edge
+constexpr int kTextIndent = 9;
 
 QFont MessageFont(QFont::Weight weight)
 {
@@ -128,21 +131,37 @@ void CTeldoraStaticViewer::paintEvent(QPaintEvent*)
     DrawFrame(painter);
 }
 
+// The date starts 170 pixels left of the texts' clip edge, or further left when it would not fit in the
+// header box; the free part at the right is its room. Lines beside it stop short of it.
 void CTeldoraStaticViewer::DrawHeaderTexts(QPainter& painter) const
 {
     const QRect box = Span(m_rcHeader.left(), kHeaderTop, m_rcHeader.width() - kDateBoxWidth, m_rcHeader.height());
     const int right = box.left() + box.width();
+    const int headerRight = m_rcHeader.left() + m_rcHeader.width();
+    const QFontMetrics dateMetrics(m_fontNormal);
+    const int dateLeft = std::max(box.left() + kTextIndent,
+        std::min(right - kDateIndent, headerRight - kTextIndent - dateMetrics.horizontalAdvance(m_strDate)));
+    const int dateTop = box.top() + 30;
+    const auto clipRight = [&](const QFont& font, int y) {
+        const int shared = std::min(y + QFontMetrics(font).height(), dateTop + dateMetrics.height())
+                           - std::max(y, dateTop);
+        const bool besideDate = !m_strDate.isEmpty() && shared > dateMetrics.height() / 4;
+        return besideDate ? std::min(right, dateLeft - kTextIndent) : right;
+    };
     painter.save();
-    painter.setClipRect(box);
     painter.setPen(palette().color(QPalette::Text));
-    const auto draw = [&](const QFont& font, int x, int y, const QString& text) {
+    const auto draw = [&](const QFont& font, int x, int y, const QString& text, int clipAt) {
+        painter.setClipRect(Span(box.left(), box.top(), clipAt - box.left(), box.height()));
         painter.setFont(font);
         painter.drawText(QRect(x, y, 10000, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     };
-    draw(m_fontBold, box.left() + 9, box.top() + 4, m_strSubject);
-    draw(m_fontBold, box.left() + 9, box.top() + 23, m_strFrom);
-    draw(m_fontNormal, box.left() + 10, box.top() + 45, m_strTo);
-    draw(m_fontNormal, right - 170, box.top() + 30, m_strDate);
+    const int subjectTop = box.top() + 4;
+    const int fromTop = box.top() + 23;
+    const int toTop = box.top() + 45;
+    draw(m_fontBold, box.left() + kTextIndent, subjectTop, m_strSubject, clipRight(m_fontBold, subjectTop));
+    draw(m_fontBold, box.left() + kTextIndent, fromTop, m_strFrom, clipRight(m_fontBold, fromTop));
+    draw(m_fontNormal, box.left() + kTextIndent + 1, toTop, m_strTo, clipRight(m_fontNormal, toTop));
+    draw(m_fontNormal, dateLeft, dateTop, m_strDate, headerRight - 1);
     painter.restore();
 }
 

@@ -19,22 +19,22 @@ double Luminance(const QColor& c)
     return 0.2126 * Channel(c.redF()) + 0.7152 * Channel(c.greenF()) + 0.0722 * Channel(c.blueF());
 }
 
-// The median contrast of a picture's opaque pixels against background: a few bright pixels in a dark
-// drawing do not make it readable.
-double TypicalContrast(const QImage& image, const QColor& background)
+// The share of a picture's opaque pixels that stand out (3:1) against background. A drawing with a light
+// fill reads by its outline, so a quarter is enough; a few bright pixels in a dark drawing are not.
+double ShareStandingOut(const QImage& image, const QColor& background)
 {
-    std::vector<double> ratios;
+    int opaque = 0;
+    int standingOut = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
-            if (pixel.alpha() > 128)
-                ratios.push_back(ContrastRatio(pixel, background));
+            if (pixel.alpha() <= 128)
+                continue;
+            ++opaque;
+            standingOut += ContrastRatio(pixel, background) >= 3.0 ? 1 : 0;
         }
     }
-    if (ratios.empty())
-        return 21.0;
-    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
-    return ratios[ratios.size() / 2];
+    return opaque == 0 ? 1.0 : static_cast<double>(standingOut) / opaque;
 }
 
 } // namespace
@@ -46,24 +46,26 @@ double ContrastRatio(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QColor Mixed(const QColor& a, const QColor& b, double share)
+{
+    const auto mix = [share](float x, float y) { return static_cast<float>(x * (1 - share) + y * share); };
+    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()));
+}
+
 QColor Readable(const QColor& colour, const QColor& background, double ratio)
 {
     const bool darkBackground = Luminance(background) < 0.18;
     const QColor target = darkBackground ? QColor(Qt::white) : QColor(Qt::black);
     QColor result = colour;
     // Blend toward white or black in small steps; the end (pure white or black) always reaches 4.5 or more.
-    for (int step = 1; step <= 20 && ContrastRatio(result, background) < ratio; ++step) {
-        const double t = step / 20.0;
-        result = QColor::fromRgbF(static_cast<float>(colour.redF() * (1 - t) + target.redF() * t),
-            static_cast<float>(colour.greenF() * (1 - t) + target.greenF() * t),
-            static_cast<float>(colour.blueF() * (1 - t) + target.blueF() * t));
-    }
+    for (int step = 1; step <= 20 && ContrastRatio(result, background) < ratio; ++step)
+        result = Mixed(colour, target, step / 20.0);
     return result;
 }
 
 QPixmap InkedFor(const QPixmap& picture, const QColor& background, const QColor& ink)
 {
-    if (picture.isNull() || TypicalContrast(picture.toImage(), background) >= 3.0)
+    if (picture.isNull() || ShareStandingOut(picture.toImage(), background) >= 0.25)
         return picture;
     QPixmap inked(picture.size());
     inked.fill(Qt::transparent);

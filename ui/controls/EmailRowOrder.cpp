@@ -4,6 +4,7 @@
 
 #include <QCollator>
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <optional>
 
@@ -70,6 +71,37 @@ private:
     std::vector<QCollatorSortKey> m_texts;
 };
 
+// Tells whether a row goes before another, computing their keys for this one comparison: for the few
+// comparisons that place a row among sorted ones. Agrees with ColumnKeys and the order's direction.
+class RowComparer {
+public:
+    RowComparer(int column, RowOrder order) : m_column(column), m_sign(order == RowOrder::Descending ? -1 : 1)
+    {
+        m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+    }
+
+    bool Before(const display::EmailRow& a, const display::EmailRow& b) const
+    {
+        if (m_column == kAttachmentColumn)
+            return m_sign * (int(a.bHasAttachment) - int(b.bHasAttachment)) < 0;
+        if (m_column == kDateColumn) {
+            const std::optional<qint64> x = mailindex::ParseMailDate(a.strDate);
+            const std::optional<qint64> y = mailindex::ParseMailDate(b.strDate);
+            if (!x || !y)
+                return x && !y; // unparsable dates last whatever the direction
+            return m_sign * (*x < *y ? -1 : (*x > *y ? 1 : 0)) < 0;
+        }
+        // Sort keys, as the sort compares them (compare() may differ from them in some locales).
+        const QCollatorSortKey x = m_collator.sortKey(ColumnText(a, m_column));
+        return m_sign * x.compare(m_collator.sortKey(ColumnText(b, m_column))) < 0;
+    }
+
+private:
+    const int m_column;
+    const int m_sign;
+    QCollator m_collator;
+};
+
 } // namespace
 
 RowOrder NextRowOrder(RowOrder current)
@@ -100,6 +132,36 @@ void SortEmailRows(std::vector<display::EmailRow>& rows, int column, RowOrder or
     for (const size_t p : positions)
         sorted.push_back(std::move(rows[p]));
     rows = std::move(sorted);
+}
+
+std::vector<size_t> PlaceAppendedRows(std::vector<display::EmailRow>& rows, size_t sortedCount, int column, RowOrder order)
+{
+    std::vector<display::EmailRow> appended(std::make_move_iterator(rows.begin() + std::ptrdiff_t(sortedCount)),
+        std::make_move_iterator(rows.end()));
+    rows.resize(sortedCount);
+    SortEmailRows(appended, column, order);
+    const RowComparer comparer(column, order);
+    // Each appended row goes after the sorted rows it ties with, as a stable sort in file order puts it.
+    std::vector<size_t> places;
+    places.reserve(appended.size());
+    auto from = rows.begin();
+    for (const display::EmailRow& row : appended) {
+        from = std::upper_bound(from, rows.end(), row,
+            [&](const display::EmailRow& a, const display::EmailRow& b) { return comparer.Before(a, b); });
+        places.push_back(size_t(from - rows.begin()));
+    }
+    std::vector<display::EmailRow> merged;
+    merged.reserve(rows.size() + appended.size());
+    size_t next = 0;
+    for (size_t k = 0; k < appended.size(); ++k) {
+        for (; next < places[k]; ++next)
+            merged.push_back(std::move(rows[next]));
+        merged.push_back(std::move(appended[k]));
+    }
+    for (; next < rows.size(); ++next)
+        merged.push_back(std::move(rows[next]));
+    rows = std::move(merged);
+    return places;
 }
 
 } // namespace ui

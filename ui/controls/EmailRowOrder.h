@@ -16,4 +16,9 @@ RowOrder NextRowOrder(RowOrder current);
 // and RowOrder::File keep file order (mailbox, then index).
 void SortEmailRows(std::vector<display::EmailRow>& rows, int column, RowOrder order);
 
+// Puts the rows appended after the first sortedCount rows (which are in this order by column, and come
+// before the appended ones in file order) each at its place among them, as SortEmailRows would. For each
+// appended row, in its new order, returns how many of the sorted rows now come before it.
+std::vector<size_t> PlaceAppendedRows(std::vector<display::EmailRow>& rows, size_t sortedCount, int column, RowOrder order);
+
 } // namespace ui

@@ -1,7 +1,6 @@
 #include "app/CAttachmentCommands.h"
 
-#include "export/AttachmentFile.h"
-#include "export/ExportEmailBytes.h"
+#include "export/EmailAttachmentFiles.h"
 #include "platform/OpenAddress.h"
 #include "platform/UserPrompts.h"
 #include "jobs/JobContext.h"
@@ -13,6 +12,9 @@
 #include <QUrl>
 
 namespace {
+
+// Enough of a file for its type to be told by its content.
+constexpr qsizetype kSniffedBytes = 64 * 1024;
 
 const QString kUnreadable = QStringLiteral("The attachment could not be read from the mailbox file.");
 
@@ -51,47 +53,46 @@ bool CAttachmentCommands::IsProgram(const QString& name, const QByteArray& conte
     return false;
 }
 
-// The attachments of the previewed email, read again from its mailbox file.
-std::vector<display::EmailAttachment> CAttachmentCommands::PreviewedAttachments()
+// The attachments of the previewed email, read again from its mailbox file (names only; contents are
+// decoded in pieces when written).
+bool CAttachmentCommands::LoadPreviewed(exports::EmailAttachmentFiles& files)
 {
     const int64_t index = m_previewedEmail();
     const MboxFileScanner* scanner = m_frame.m_pCurScanner.load();
     for (const ScannedFileEntry& entry : m_frame.m_vecScannedFiles) {
-        QByteArray bytes;
-        if (index >= 0 && scanner && entry.pScanner.get() == scanner && exports::ReadExportEmail(entry, index, bytes))
-            return display::AttachmentsOf(entry, std::move(bytes));
+        if (index >= 0 && scanner && entry.pScanner.get() == scanner)
+            return files.Load(entry, index);
     }
-    return {};
+    return false;
 }
 
-std::optional<display::EmailAttachment> CAttachmentCommands::Attachment(int row)
+bool CAttachmentCommands::Attachment(int row, exports::EmailAttachmentFiles& files)
 {
-    std::vector<display::EmailAttachment> attachments = PreviewedAttachments();
-    if (row < 0 || row >= static_cast<int>(attachments.size())) {
+    if (!LoadPreviewed(files) || row < 0 || static_cast<size_t>(row) >= files.Count()) {
         m_prompts.MessageBox(kUnreadable);
-        return std::nullopt;
+        return false;
     }
-    display::EmailAttachment& attachment = attachments[static_cast<size_t>(row)];
-    if (!attachment.bFound) {
-        m_prompts.MessageBox(MissingText(attachment.strName));
-        return std::nullopt;
+    if (!files.Found(static_cast<size_t>(row))) {
+        m_prompts.MessageBox(MissingText(files.Name(static_cast<size_t>(row))));
+        return false;
     }
-    return std::move(attachment);
+    return true;
 }
 
 void CAttachmentCommands::Open(int row)
 {
-    const std::optional<display::EmailAttachment> attachment = Attachment(row);
-    if (!attachment)
+    exports::EmailAttachmentFiles files;
+    if (!Attachment(row, files))
         return;
-    if (IsProgram(attachment->strName, attachment->content)) {
-        m_prompts.MessageBox(QStringLiteral("%1 is a program and is not opened. Use Save As… to keep it.")
-                                 .arg(attachment->strName));
+    const auto k = static_cast<size_t>(row);
+    if (IsProgram(files.Name(k), files.Head(k, kSniffedBytes))) {
+        m_prompts.MessageBox(
+            QStringLiteral("%1 is a program and is not opened. Use Save As… to keep it.").arg(files.Name(k)));
         return;
     }
     // QTemporaryDir makes the folder with mode 0700; the copy is read-only and never executable.
     auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kavren-orlanda-XXXXXX"));
-    const QString path = folder->isValid() ? exports::WriteAttachmentFile(folder->path(), *attachment) : QString();
+    const QString path = folder->isValid() ? files.WriteInto(folder->path(), k) : QString();
     if (path.isEmpty()) {
         m_prompts.MessageBox(QStringLiteral("The attachment could not be copied to open it."));
         return;
@@ -103,24 +104,19 @@ void CAttachmentCommands::Open(int row)
 
 void CAttachmentCommands::SaveAs(int row)
 {
-    const std::optional<display::EmailAttachment> attachment = Attachment(row);
-    if (!attachment)
+    exports::EmailAttachmentFiles files;
+    if (!Attachment(row, files))
         return;
-    const QString target = m_prompts.ChooseSaveFile(QStringLiteral("All files (*)"), QString(), attachment->strName);
-    if (target.isEmpty())
-        return;
-    QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(attachment->content) != attachment->content.size()
-        || !file.flush()) {
+    const auto k = static_cast<size_t>(row);
+    const QString target = m_prompts.ChooseSaveFile(QStringLiteral("All files (*)"), QString(), files.Name(k));
+    if (!target.isEmpty() && !files.WriteTo(target, k))
         m_prompts.MessageBox(QStringLiteral("Could not save %1.").arg(QDir::toNativeSeparators(target)));
-        return;
-    }
 }
 
 void CAttachmentCommands::SaveAll()
 {
-    const std::vector<display::EmailAttachment> attachments = PreviewedAttachments();
-    if (attachments.empty()) {
+    exports::EmailAttachmentFiles files;
+    if (!LoadPreviewed(files) || files.Count() == 0) {
         m_prompts.MessageBox(kUnreadable);
         return;
     }
@@ -128,11 +124,11 @@ void CAttachmentCommands::SaveAll()
     if (folder.isEmpty())
         return;
     int saved = 0;
-    for (const display::EmailAttachment& attachment : attachments)
-        saved += attachment.bFound && !exports::WriteAttachmentFile(folder, attachment).isEmpty() ? 1 : 0;
+    for (size_t k = 0; k < files.Count(); ++k)
+        saved += files.WriteInto(folder, k).isEmpty() ? 0 : 1;
     m_prompts.MessageBox(QStringLiteral("%1 of %2 attachments have been saved to %3.")
                              .arg(saved)
-                             .arg(attachments.size())
+                             .arg(files.Count())
                              .arg(QDir::toNativeSeparators(folder)));
 }
 

@@ -1,14 +1,15 @@
 #pragma once
-#include "display/EmailAttachments.h"
 
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class IUserPrompts;
+namespace exports {
+class EmailAttachmentFiles;
+}
 struct CFrameMembers;
 
 // Open, Save As… and Save All… on the previewed email's attachment rows. An attachment opens as a private copy
@@ -30,8 +31,9 @@ public:
     static bool IsProgram(const QString& name, const QByteArray& content);
 
 private:
-    std::vector<display::EmailAttachment> PreviewedAttachments();
-    std::optional<display::EmailAttachment> Attachment(int row);
+    bool LoadPreviewed(exports::EmailAttachmentFiles& files);
+    // Loads the previewed email's attachments and checks that row names one that can be read; says why not.
+    bool Attachment(int row, exports::EmailAttachmentFiles& files);
 
     IUserPrompts& m_prompts;
     CFrameMembers& m_frame;

@@ -1,4 +1,4 @@
-#include "display/ImmAttachments_p.h"
+#include "display/ImmAttachments.h"
 
 #include "display/AttachmentNames.h"
 #include "display/ImmMarkers.h"

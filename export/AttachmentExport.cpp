@@ -1,16 +1,15 @@
 #include "export/AttachmentExport_p.h"
 
-#include "display/HeaderText.h"
-#include "export/AttachmentFile.h"
+#include "export/EmailAttachmentFiles.h"
 #include "export/CsvIndex_p.h"
 #include "export/ExportedEmail_p.h"
 #include "export/FinishExport_p.h"
 #include "export/SafeFileName_p.h"
 #include "export/UniqueFile_p.h"
+#include "scan/ScannedFiles.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
-#include <list>
 
 namespace exports {
 
@@ -70,35 +69,16 @@ private:
             return;
         }
         const Saved saved{name, i, email, table};
-        if (entry.bIsImm) {
-            // An .imm container keeps its attachments as files beside it, named by markers in the email.
-            const QByteArray bytes = email.range.Slice(0, static_cast<qsizetype>(email.range.Size()));
-            for (const display::EmailAttachment& attachment : display::AttachmentsOf(entry, bytes)) {
-                const QString path = attachment.bFound ? WriteAttachmentFile(folder, attachment) : QString();
-                AddRow(saved, path, attachment.strName, attachment.content.size(),
-                    QCryptographicHash::hash(attachment.content, QCryptographicHash::Sha256));
-            }
-            return;
-        }
-        // Each MIME attachment is decoded piece by piece straight into its file, whatever its size.
-        CMimeMessage& message = email.outline->Message();
-        std::list<CMimeBody*> parts;
-        message.GetBodyPartList(parts);
-        const QByteArray rawCharset = display::DeclaredCharset(message);
-        for (const CMimeBody* part : parts) {
-            if (!part->IsAttachment())
-                continue;
-            const QString attachmentName = display::AttachmentNameOf(*part, rawCharset);
+        EmailAttachmentFiles files;
+        files.Assign(entry, email.range, email.outline);
+        for (size_t k = 0; k < files.Count(); ++k) {
             QCryptographicHash hash(QCryptographicHash::Sha256);
             int64_t size = 0;
-            const QString path = WriteAttachmentFile(folder, attachmentName, [&](QFile& file) {
-                return email.outline->DecodeContent(*part, [&](QByteArrayView piece) {
-                    hash.addData(piece);
-                    size += piece.size();
-                    return file.write(piece.data(), piece.size()) == piece.size();
-                });
+            const QString path = files.WriteInto(folder, k, [&](QByteArrayView piece) {
+                hash.addData(piece);
+                size += piece.size();
             });
-            AddRow(saved, path, attachmentName, size, hash.result());
+            AddRow(saved, path, files.Name(k), size, hash.result());
         }
     }
 

@@ -12,13 +12,6 @@ constexpr qsizetype kNameLength = 120;
 
 } // namespace
 
-QString WriteAttachmentFile(const QString& folder, const display::EmailAttachment& attachment)
-{
-    return WriteAttachmentFile(folder, attachment.strName, [&attachment](QFile& file) {
-        return file.write(attachment.content) == attachment.content.size();
-    });
-}
-
 QString WriteAttachmentFile(
     const QString& folder, const QString& attachmentName, const std::function<bool(QFile&)>& write)
 {

@@ -1,4 +1,4 @@
-#include "display/EmailAttachments.h"
+#include "export/EmailAttachmentFiles.h"
 #include "export/SaveOutputJob.h"
 #include "tests/export/ExportFixture.h"
 
@@ -36,16 +36,26 @@ QString Sha256(const QByteArray& bytes)
 
 } // namespace
 
-TEST(EmailAttachments, DecodedInTheOrderOfThePreviewRows)
+TEST(EmailAttachmentFiles, NamedInTheOrderOfThePreviewRowsAndWrittenFromTheMailbox)
 {
-    std::vector<display::EmailAttachment> found = display::AttachmentsOf(kAttachments);
-    ASSERT_EQ(found.size(), 6u);
+    ExportFixture fixture;
+    fixture.AddMailbox(QStringLiteral("inbox.mbox"), Mbox({kAttachments, kPlain}, "\r\n"));
+    const ScannedFileEntry& entry = fixture.frame.m_vecScannedFiles.front();
+    exports::EmailAttachmentFiles files;
+    ASSERT_TRUE(files.Load(entry, 0));
+    ASSERT_EQ(files.Count(), 6u);
     const QStringList names = {"../../../evil.pdf", "report.bin", "report.bin", "attachments.csv", "dot.png", "/////"};
-    for (size_t i = 0; i < found.size(); ++i)
-        EXPECT_EQ(found[i].strName, names[static_cast<qsizetype>(i)]);
-    EXPECT_EQ(found[0].content, QByteArray("%PDF-1.4"));
-    EXPECT_EQ(found[2].content, QByteArray("\x03\x04\x05", 3));
-    EXPECT_TRUE(display::AttachmentsOf(kPlain).empty());
+    for (size_t i = 0; i < files.Count(); ++i)
+        EXPECT_EQ(files.Name(i), names[static_cast<qsizetype>(i)]);
+    EXPECT_EQ(files.Head(0, 4), QByteArray("%PDF"));
+    const QString target = fixture.files.Path(QStringLiteral("third.bin"));
+    ASSERT_TRUE(files.WriteTo(target, 2));
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("\x03\x04\x05", 3));
+    EXPECT_FALSE(files.WriteTo(target, 6));
+    ASSERT_TRUE(files.Load(entry, 1));
+    EXPECT_EQ(files.Count(), 0u);
 }
 
 TEST(SaveAttachments, FolderPerMailboxWithATableAndEveryNameKeptInside)

@@ -66,13 +66,18 @@ EmailSummary ReadImmEmailSummary(QByteArray& buffer, QStringList& markers)
 {
     CollectImFilePaths(buffer, markers);
     EmailSummary summary = ReadEmailSummary(buffer, true, markers);
-    if (summary.strFrom.isEmpty())
-        summary.strFrom = FindRawHeaderLine(buffer, "From");
-    if (summary.strSubject.isEmpty())
-        summary.strSubject = FindRawHeaderLine(buffer, "Subject");
-    if (summary.strTo.isEmpty())
-        summary.strTo = FindRawHeaderLine(buffer, "To");
+    TakeMissingRawFields(summary, buffer);
     return summary;
+}
+
+void TakeMissingRawFields(EmailSummary& summary, QByteArrayView email)
+{
+    if (summary.strFrom.isEmpty())
+        summary.strFrom = FindRawHeaderLine(email, "From");
+    if (summary.strSubject.isEmpty())
+        summary.strSubject = FindRawHeaderLine(email, "Subject");
+    if (summary.strTo.isEmpty())
+        summary.strTo = FindRawHeaderLine(email, "To");
 }
 
 } // namespace display

@@ -32,5 +32,7 @@ EmailSummary SummaryOfMessage(CMimeMessage& message, bool bIsImm, const QStringL
 // The summary of an .imm email: its "[%ImFilePath%]" markers are appended to markers, and a To, From or
 // Subject that the parser misses is taken from the raw header-like lines. buffer is normalised as above.
 EmailSummary ReadImmEmailSummary(QByteArray& buffer, QStringList& markers);
+// Of an .imm email: a To, From or Subject the parser missed, from the email's raw header-like lines.
+void TakeMissingRawFields(EmailSummary& summary, QByteArrayView email);
 
 } // namespace display

@@ -6,6 +6,12 @@
 
 namespace exports {
 
+namespace {
+
+constexpr qsizetype kRawFieldsWindow = 16 * 1024 * 1024;
+
+} // namespace
+
 bool LoadExportedEmail(const ScannedFileEntry& entry, int64_t index, ExportedEmail& email)
 {
     email = ExportedEmail();
@@ -19,6 +25,8 @@ bool LoadExportedEmail(const ScannedFileEntry& entry, int64_t index, ExportedEma
         QStringList immPaths;
         display::CollectImFilePaths(email.range, immPaths);
         email.summary = display::SummaryOfMessage(message, true, immPaths);
+        // The list's rule; the raw lines lie near the top, so a huge email is not read whole for them.
+        display::TakeMissingRawFields(email.summary, email.range.Slice(0, kRawFieldsWindow));
         for (const QString& path : immPaths)
             email.vecAttachments.append(display::ImmAttachmentRow(path));
     } else {

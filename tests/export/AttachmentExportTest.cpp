@@ -106,7 +106,7 @@ TEST(SaveAttachments, ImmContainerTakesThePlainFilesItsMarkersName)
     ASSERT_EQ(::symlink(secret.toUtf8().constData(),
                   fixture.files.Path(QStringLiteral("box/Attachments/link.txt")).toUtf8().constData()), 0);
     fixture.AddMailbox(QStringLiteral("box/mail.imm"),
-        "MIME-Version: 1.0\r\nFrom: Frank <frank@example.com>\r\nSubject: contract\r\n\r\nsee attached\r\n"
+        "MIME-Version: 1.0\r\nSubject: contract\r\n\r\nFrom: Frank <frank@example.com>\r\nsee attached\r\n"
         "[%ImFilePath%]C:\\Users\\frank\\contract.pdf\r\n"
         "[%ImFilePath%]--C:\\Users\\frank\\missing.txt\r\n"
         "[%ImFilePath%]C:\\Users\\frank\\link.txt\r\n"
@@ -118,6 +118,7 @@ TEST(SaveAttachments, ImmContainerTakesThePlainFilesItsMarkersName)
     EXPECT_EQ(fixture.Read(QStringLiteral("mail.imm/contract.pdf")), QByteArray("%PDF-1.4"));
     const QList<QStringList> rows = ParseCsv(fixture.outFolder + "/mail.imm/attachments.csv");
     ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1][3].trimmed(), QStringLiteral("Frank <frank@example.com>")); // a raw line, as the list takes it
     EXPECT_EQ(rows[1][5], QStringLiteral("contract.pdf"));
     EXPECT_EQ(rows[1][7], Sha256("%PDF-1.4"));
     QStringList refused;

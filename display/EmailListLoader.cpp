@@ -7,7 +7,7 @@
 #include "display/EmailSummary.h"
 #include "display/HeaderText.h"
 #include "display/ImmMarkers.h"
-#include "display/OrderedChunks_p.h"
+#include "jobs/OrderedChunks.h"
 #include "jobs/ProcessGuard.h"
 #include "platform/TempFolder.h"
 #include "jobs/JobTempFolder.h"
@@ -196,7 +196,7 @@ void AppendEmailRows(jobs::JobContext& ctx, const MboxFileScanner& scanner, cons
     const bool bIsImm = ctx.frame.m_bCurIsImm;
     const jobs::BusyFlag& running = ctx.app.g_bProcessRunning;
     using Rows = std::vector<EmailRow>;
-    OrderedChunks<Rows, ListBuffers> chunks(total, kChunkEmails, std::max(1u, std::thread::hardware_concurrency()),
+    jobs::OrderedChunks<Rows, ListBuffers> chunks(total, kChunkEmails, std::max(1u, std::thread::hardware_concurrency()),
         [&](int64_t first, int64_t end, ListBuffers& buffers, Rows& rows) {
             rows.reserve(size_t(end - first));
             // .imm emails are read one by one: their summary normalises the bytes in place.

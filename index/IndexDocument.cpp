@@ -73,6 +73,8 @@ Xapian::Document MakeIndexDocument(const IndexedEmail& email, Xapian::TermGenera
     if (email.date)
         document.add_value(IndexTerms::kDateSlot, DateValue(*email.date));
     document.set_data(RowData(email.row));
+    // The generator lets go of the document, which another thread may own from here on.
+    terms.set_document(Xapian::Document());
     return document;
 }
 

@@ -4,6 +4,7 @@
 #include "index/IndexDocument.h"
 #include "index/IndexLocation.h"
 #include "index/IndexMetadata.h"
+#include "jobs/OrderedChunks.h"
 #include "scan/ScannedFiles.h"
 
 #include <QCryptographicHash>
@@ -13,6 +14,7 @@
 #include <new>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace mailindex {
 
@@ -21,6 +23,8 @@ namespace {
 // Emails between commits: bounds the memory Xapian holds before it writes.
 constexpr qint64 kCommitEvery = 2000;
 constexpr qint64 kProgressEvery = 256;
+// Emails a preparing step hands over at once.
+constexpr int64_t kChunkEmails = 64;
 constexpr qint64 kHashBlock = 1 << 20;
 
 // Waits while the job is paused; false once it is stopped.
@@ -31,12 +35,13 @@ bool Running(const std::atomic<int>& running)
     return running.load(std::memory_order_relaxed) != kIndexStopped;
 }
 
-// Feeds bytes [0, end) of the file to hash; false when stopped or the file is shorter now.
-bool HashPrefix(const CFile& file, qint64 end, QCryptographicHash& hash, const std::atomic<int>& running)
+// Feeds bytes [from, end) of the file to hash; false when stopped (running, when given) or the file is
+// shorter now.
+bool HashRange(const CFile& file, qint64 from, qint64 end, QCryptographicHash& hash, const std::atomic<int>* running)
 {
-    QByteArray block(kHashBlock, Qt::Uninitialized);
-    for (qint64 done = 0; done < end;) {
-        if (!Running(running))
+    QByteArray block(std::min(kHashBlock, std::max<qint64>(end - from, 0)), Qt::Uninitialized);
+    for (qint64 done = from; done < end;) {
+        if (running && !Running(*running))
             return false;
         const int64_t got = file.ReadAt(done, block.data(), std::min(kHashBlock, end - done));
         if (got <= 0)
@@ -92,12 +97,13 @@ private:
                 m_current = true;
                 return true;
             }
-            if (!HashPrefix(*m_entry.pScanner, old->bytes, m_hash, m_running)) {
+            if (!HashRange(*m_entry.pScanner, 0, old->bytes, m_hash, &m_running)) {
                 m_result.stopped = !Running(m_running);
                 return false;
             }
             if (m_hash.result().toHex() != old->digest)
                 return false;
+            m_hashedTo = old->bytes;
             m_db = std::move(db);
             return true;
         } catch (const Xapian::Error&) {
@@ -109,6 +115,7 @@ private:
     {
         m_db.reset();
         m_hash.reset();
+        m_hashedTo = 0;
         m_current = false;
         m_result.count = 0;
         m_result.rebuilt = true;
@@ -123,19 +130,36 @@ private:
         }
     }
 
+    // A second thread reads and parses each email into its document while this one hands the documents
+    // before it to Xapian, so the two halves of the work share the cores.
     void AddEmails()
     {
+        if (m_current)
+            return;
+        qint64 i = m_result.count;
         try {
-            QByteArray bytes;
-            qint64 i = m_result.count;
-            if (m_current)
+            const qint64 first = i;
+            jobs::OrderedChunks<std::vector<Xapian::Document>, QByteArray> chunks(m_total - first, kChunkEmails, 1,
+                [this, first](int64_t begin, int64_t end, QByteArray& bytes, std::vector<Xapian::Document>& documents) {
+                    return PrepareEmails(first + begin, first + end, bytes, documents);
+                });
+            std::vector<Xapian::Document> documents;
+            bool stopped = false;
+            for (int64_t end = 0; !stopped && chunks.Next(documents, end);) {
+                for (const Xapian::Document& document : documents) {
+                    if ((stopped = !Running(m_running)))
+                        break;
+                    m_db->replace_document(static_cast<Xapian::docid>(++i), document);
+                    ++m_result.added;
+                    if (i % kCommitEvery == 0)
+                        Commit(i, false);
+                    if (i % kProgressEvery == 1)
+                        m_progress.ProgressPos(i);
+                }
+            }
+            if (!m_prepareError.isEmpty()) {
+                m_result.error = m_prepareError;
                 return;
-            for (; i < m_total && Running(m_running); ++i) {
-                AddEmail(i, bytes);
-                if ((i + 1) % kCommitEvery == 0)
-                    Commit(i + 1, false);
-                if (i % kProgressEvery == 0)
-                    m_progress.ProgressPos(i);
             }
             m_result.stopped = i < m_total;
             Commit(i, true);
@@ -145,20 +169,34 @@ private:
         }
     }
 
-    void AddEmail(qint64 i, QByteArray& bytes)
+    // On the preparing thread: the documents of the emails [begin, end); false once the job is stopped or
+    // the term generator failed (what was made until then is still written).
+    bool PrepareEmails(qint64 begin, qint64 end, QByteArray& bytes, std::vector<Xapian::Document>& documents)
+    {
+        try {
+            for (qint64 i = begin; i < end; ++i) {
+                if (!Running(m_running))
+                    return false;
+                documents.push_back(PrepareEmail(i, bytes));
+            }
+            return true;
+        } catch (const Xapian::Error& error) {
+            m_prepareError = QString::fromStdString(error.get_description());
+            return false;
+        }
+    }
+
+    Xapian::Document PrepareEmail(qint64 i, QByteArray& bytes)
     {
         IndexedEmail email;
         email.row.nItemData = i;
         try {
-            if (display::ReadEmailSlice(*m_entry.pScanner, Offset(i), Offset(i + 1), bytes)) {
-                m_hash.addData(bytes);
+            if (display::ReadEmailSlice(*m_entry.pScanner, Offset(i), Offset(i + 1), bytes))
                 email = ReadIndexedEmail(bytes, i, m_entry.bIsImm);
-            }
         } catch (const std::bad_alloc&) {
             // indexed without its texts; every email keeps its document
         }
-        m_db->replace_document(static_cast<Xapian::docid>(i + 1), MakeIndexDocument(email, m_terms));
-        ++m_result.added;
+        return MakeIndexDocument(email, m_terms);
     }
 
     // Writes what is indexed; only a final commit names the digest, so an index left by a crash is
@@ -168,7 +206,11 @@ private:
         IndexMetadata metadata = m_stamp;
         metadata.count = count;
         metadata.bytes = Offset(count);
-        if (final)
+        // The digest covers the file's bytes of the emails written; a range that cannot be read leaves none,
+        // so the index is built again next time.
+        m_hashed = m_hashed && HashRange(*m_entry.pScanner, m_hashedTo, metadata.bytes, m_hash, nullptr);
+        m_hashedTo = metadata.bytes;
+        if (final && m_hashed)
             metadata.digest = m_hash.result().toHex();
         WriteIndexMetadata(*m_db, metadata);
         m_db->commit();
@@ -183,8 +225,11 @@ private:
     const IndexMetadata m_stamp;
     const qint64 m_total;
     std::unique_ptr<Xapian::WritableDatabase> m_db;
-    Xapian::TermGenerator m_terms;
+    Xapian::TermGenerator m_terms; // used by the preparing thread only
     QCryptographicHash m_hash{QCryptographicHash::Sha1};
+    qint64 m_hashedTo = 0; // m_hash holds the file's bytes before this offset
+    bool m_hashed = true;
+    QString m_prepareError; // read after the preparing thread is done
     bool m_current = false;
     IndexUpdate m_result;
 };

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace display {
+namespace jobs {
 
 // Runs work over the items [0, total) on worker threads, a chunk of consecutive items per task, and hands
 // the chunks' results back in item order. The first chunk holds one item, so its result comes back at once. Workers run at most a few chunks ahead of the one taken last,
@@ -106,4 +106,4 @@ private:
     std::vector<std::thread> m_threads; // last: the workers start once the members they use exist
 };
 
-} // namespace display
+} // namespace jobs

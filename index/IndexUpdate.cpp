@@ -13,6 +13,7 @@
 #include <chrono>
 #include <new>
 #include <optional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -59,7 +60,6 @@ public:
           m_folder(IndexFolderOf(entry.strPath)), m_stamp(MailboxStamp(entry.strPath)),
           m_total(static_cast<qint64>(scan::MessageCount(m_offsets)))
     {
-        m_terms.set_flags(Xapian::TermGenerator::FLAG_CJK_NGRAM);
     }
 
     IndexUpdate Run()
@@ -130,8 +130,8 @@ private:
         }
     }
 
-    // A second thread reads and parses each email into its document while this one hands the documents
-    // before it to Xapian, so the two halves of the work share the cores.
+    // Worker threads read and parse the emails into their documents while this one hands the documents
+    // before them, in file order, to Xapian.
     void AddEmails()
     {
         if (m_current)
@@ -139,9 +139,10 @@ private:
         qint64 i = m_result.count;
         try {
             const qint64 first = i;
-            jobs::OrderedChunks<std::vector<Xapian::Document>, QByteArray> chunks(m_total - first, kChunkEmails, 1,
-                [this, first](int64_t begin, int64_t end, QByteArray& bytes, std::vector<Xapian::Document>& documents) {
-                    return PrepareEmails(first + begin, first + end, bytes, documents);
+            jobs::OrderedChunks<std::vector<Xapian::Document>, Preparer> chunks(m_total - first, kChunkEmails,
+                std::max(1u, std::thread::hardware_concurrency()),
+                [this, first](int64_t begin, int64_t end, Preparer& preparer, std::vector<Xapian::Document>& documents) {
+                    return PrepareEmails(first + begin, first + end, preparer, documents);
                 });
             std::vector<Xapian::Document> documents;
             bool stopped = false;
@@ -157,7 +158,7 @@ private:
                         m_progress.ProgressPos(i);
                 }
             }
-            if (!m_prepareError.isEmpty()) {
+            if (const std::lock_guard lock(m_prepareMutex); !m_prepareError.isEmpty()) {
                 m_result.error = m_prepareError;
                 return;
             }
@@ -169,25 +170,34 @@ private:
         }
     }
 
-    // On the preparing thread: the documents of the emails [begin, end); false once the job is stopped or
-    // the term generator failed (what was made until then is still written).
-    bool PrepareEmails(qint64 begin, qint64 end, QByteArray& bytes, std::vector<Xapian::Document>& documents)
+    // What a worker keeps from email to email.
+    struct Preparer {
+        QByteArray bytes;
+        Xapian::TermGenerator terms;
+    };
+
+    // On a worker thread: the documents of the emails [begin, end); false once the job is stopped or the
+    // term generator failed (what was made until then is still written).
+    bool PrepareEmails(qint64 begin, qint64 end, Preparer& preparer, std::vector<Xapian::Document>& documents)
     {
+        preparer.terms.set_flags(Xapian::TermGenerator::FLAG_CJK_NGRAM);
         try {
             for (qint64 i = begin; i < end; ++i) {
                 if (!Running(m_running))
                     return false;
-                documents.push_back(PrepareEmail(i, bytes));
+                documents.push_back(PrepareEmail(i, preparer));
             }
             return true;
         } catch (const Xapian::Error& error) {
+            const std::lock_guard lock(m_prepareMutex);
             m_prepareError = QString::fromStdString(error.get_description());
             return false;
         }
     }
 
-    Xapian::Document PrepareEmail(qint64 i, QByteArray& bytes)
+    Xapian::Document PrepareEmail(qint64 i, Preparer& preparer)
     {
+        QByteArray& bytes = preparer.bytes;
         IndexedEmail email;
         email.row.nItemData = i;
         try {
@@ -196,7 +206,7 @@ private:
         } catch (const std::bad_alloc&) {
             // indexed without its texts; every email keeps its document
         }
-        return MakeIndexDocument(email, m_terms);
+        return MakeIndexDocument(email, preparer.terms);
     }
 
     // Writes what is indexed; only a final commit names the digest, so an index left by a crash is
@@ -225,11 +235,11 @@ private:
     const IndexMetadata m_stamp;
     const qint64 m_total;
     std::unique_ptr<Xapian::WritableDatabase> m_db;
-    Xapian::TermGenerator m_terms; // used by the preparing thread only
     QCryptographicHash m_hash{QCryptographicHash::Sha1};
     qint64 m_hashedTo = 0; // m_hash holds the file's bytes before this offset
     bool m_hashed = true;
-    QString m_prepareError; // read after the preparing thread is done
+    std::mutex m_prepareMutex;
+    QString m_prepareError; // a worker's term generator failed
     bool m_current = false;
     IndexUpdate m_result;
 };

@@ -2,18 +2,19 @@
 #include "index/IndexedEmail.h"
 
 #include <string>
+#include <string_view>
 #include <xapian.h>
 
 namespace mailindex {
 
 // The Xapian document of an email: its words with and without their field's prefix, its boolean terms,
-// its date value and its list row as data.
+// its date value and its list row as a value.
 Xapian::Document MakeIndexDocument(const IndexedEmail& email, Xapian::TermGenerator& terms);
 
 // A date value of the index: the instant as "yyyyMMddhhmmss" in UTC.
 std::string DateValue(qint64 secondsSinceEpoch);
 
-// The list row that a document's data holds; false when the data is not a row of ours.
-bool ParseRowData(const std::string& data, display::EmailRow& row);
+// The list row that a document's row value holds; false when the value is not a row of ours.
+bool ParseRowData(std::string_view data, display::EmailRow& row);
 
 } // namespace mailindex

@@ -3,6 +3,7 @@
 #include "index/IndexDocument.h"
 #include "index/IndexLocation.h"
 #include "index/IndexMetadata.h"
+#include "index/IndexTerms.h"
 #include "scan/ScannedFiles.h"
 
 #include <QFileInfo>
@@ -37,14 +38,36 @@ bool IndexReader::Open(const QString& mailboxPath)
     }
 }
 
-bool IndexReader::RowOf(unsigned id, display::EmailRow& row) const
-{
-    if (!ParseRowData(m_db->get_document(id, Xapian::DOC_ASSUME_VALID).get_data(), row))
-        return false;
-    row.strName = m_name;
-    row.nItemData = static_cast<int64_t>(id) - 1;
-    return true;
-}
+namespace {
+
+// The list rows of ascending docids, read from the stream of row values.
+class RowStream {
+public:
+    RowStream(const Xapian::Database& db, const QString& name)
+        : m_it(db.valuestream_begin(IndexTerms::kRowSlot)), m_end(db.valuestream_end(IndexTerms::kRowSlot)),
+          m_name(name)
+    {
+    }
+
+    // False when the document has no row of ours: the index is damaged.
+    bool Read(Xapian::docid id, display::EmailRow& row)
+    {
+        if (m_it != m_end)
+            m_it.skip_to(id);
+        if (m_it == m_end || m_it.get_docid() != id || !ParseRowData(*m_it, row))
+            return false;
+        row.strName = m_name;
+        row.nItemData = static_cast<int64_t>(id) - 1;
+        return true;
+    }
+
+private:
+    Xapian::ValueIterator m_it;
+    const Xapian::ValueIterator m_end;
+    const QString& m_name;
+};
+
+} // namespace
 
 bool IndexReader::Rows(std::vector<display::EmailRow>& rows) const
 {
@@ -53,9 +76,12 @@ bool IndexReader::Rows(std::vector<display::EmailRow>& rows) const
         return false;
     try {
         rows.resize(static_cast<size_t>(m_count));
+        RowStream stream(*m_db, m_name);
         for (qint64 i = 0; i < m_count; ++i) {
-            if (!RowOf(static_cast<Xapian::docid>(i + 1), rows[static_cast<size_t>(i)]))
+            if (!stream.Read(static_cast<Xapian::docid>(i + 1), rows[static_cast<size_t>(i)])) {
+                rows.clear();
                 return false;
+            }
         }
         return true;
     } catch (const Xapian::Error&) {
@@ -95,10 +121,13 @@ bool IndexReader::Matches(const Xapian::Query& query, std::vector<display::Email
     enquire.set_docid_order(Xapian::Enquire::ASCENDING);
     const Xapian::MSet matches = enquire.get_mset(0, m_db->get_doccount());
     rows.reserve(matches.size());
+    RowStream stream(*m_db, m_name);
     for (auto it = matches.begin(); it != matches.end(); ++it) {
         display::EmailRow row;
-        if (!RowOf(*it, row))
+        if (!stream.Read(*it, row)) {
+            rows.clear();
             return false;
+        }
         rows.push_back(std::move(row));
     }
     return true;

@@ -30,7 +30,6 @@ public:
     bool Search(const Xapian::Query& query, std::vector<display::EmailRow>& rows) const;
 
 private:
-    bool RowOf(unsigned id, display::EmailRow& row) const;
     bool Matches(const Xapian::Query& query, std::vector<display::EmailRow>& rows) const; // may throw Xapian errors
 
     std::unique_ptr<Xapian::Database> m_db;

@@ -3,7 +3,8 @@
 #include "index/IndexDocument.h"
 #include "index/IndexLocation.h"
 #include "index/IndexMetadata.h"
-#include "index/IndexTerms.h"
+#include "index/ParallelSearch.h"
+#include "index/RowStream.h"
 #include "scan/ScannedFiles.h"
 
 #include <QFileInfo>
@@ -27,10 +28,10 @@ bool IndexReader::Open(const QString& mailboxPath)
         if (!metadata)
             return false;
         const IndexMetadata stamp = MailboxStamp(mailboxPath);
-        m_count = metadata->count;
+        m_identity = IndexIdentity{folder, db->get_uuid(), metadata->count,
+            scan::FileNameFromPath(QFileInfo(mailboxPath).absoluteFilePath())};
         m_current = !metadata->digest.isEmpty() && metadata->size == stamp.size
             && metadata->mtimeMs == stamp.mtimeMs && metadata->bytes == stamp.size;
-        m_name = scan::FileNameFromPath(QFileInfo(mailboxPath).absoluteFilePath());
         m_db = std::move(db);
         return true;
     } catch (const Xapian::Error&) {
@@ -38,46 +39,15 @@ bool IndexReader::Open(const QString& mailboxPath)
     }
 }
 
-namespace {
-
-// The list rows of ascending docids, read from the stream of row values.
-class RowStream {
-public:
-    RowStream(const Xapian::Database& db, const QString& name)
-        : m_it(db.valuestream_begin(IndexTerms::kRowSlot)), m_end(db.valuestream_end(IndexTerms::kRowSlot)),
-          m_name(name)
-    {
-    }
-
-    // False when the document has no row of ours: the index is damaged.
-    bool Read(Xapian::docid id, display::EmailRow& row)
-    {
-        if (m_it != m_end)
-            m_it.skip_to(id);
-        if (m_it == m_end || m_it.get_docid() != id || !ParseRowData(*m_it, row))
-            return false;
-        row.strName = m_name;
-        row.nItemData = static_cast<int64_t>(id) - 1;
-        return true;
-    }
-
-private:
-    Xapian::ValueIterator m_it;
-    const Xapian::ValueIterator m_end;
-    const QString& m_name;
-};
-
-} // namespace
-
 bool IndexReader::Rows(std::vector<display::EmailRow>& rows) const
 {
     rows.clear();
     if (!m_db)
         return false;
     try {
-        rows.resize(static_cast<size_t>(m_count));
-        RowStream stream(*m_db, m_name);
-        for (qint64 i = 0; i < m_count; ++i) {
+        rows.resize(static_cast<size_t>(m_identity.count));
+        RowStream stream(*m_db, m_identity.name);
+        for (qint64 i = 0; i < m_identity.count; ++i) {
             if (!stream.Read(static_cast<Xapian::docid>(i + 1), rows[static_cast<size_t>(i)])) {
                 rows.clear();
                 return false;
@@ -93,44 +63,7 @@ bool IndexReader::Rows(std::vector<display::EmailRow>& rows) const
 bool IndexReader::Search(const Xapian::Query& query, std::vector<display::EmailRow>& rows) const
 {
     rows.clear();
-    if (!m_db)
-        return false;
-    try {
-        return Matches(query, rows);
-    } catch (const Xapian::DatabaseModifiedError&) {
-        // The index grew under the search (the window indexes while it searches): read it again once.
-    } catch (const Xapian::Error&) {
-        rows.clear();
-        return false;
-    }
-    try {
-        rows.clear();
-        m_db->reopen();
-        return Matches(query, rows);
-    } catch (const Xapian::Error&) {
-        rows.clear();
-        return false;
-    }
-}
-
-bool IndexReader::Matches(const Xapian::Query& query, std::vector<display::EmailRow>& rows) const
-{
-    Xapian::Enquire enquire(*m_db);
-    enquire.set_query(query);
-    enquire.set_weighting_scheme(Xapian::BoolWeight());
-    enquire.set_docid_order(Xapian::Enquire::ASCENDING);
-    const Xapian::MSet matches = enquire.get_mset(0, m_db->get_doccount());
-    rows.reserve(matches.size());
-    RowStream stream(*m_db, m_name);
-    for (auto it = matches.begin(); it != matches.end(); ++it) {
-        display::EmailRow row;
-        if (!stream.Read(*it, row)) {
-            rows.clear();
-            return false;
-        }
-        rows.push_back(std::move(row));
-    }
-    return true;
+    return m_db && SearchInParallel(m_identity, query, rows);
 }
 
 bool ReadCurrentIndexRows(const QString& mailboxPath, int64_t emails, std::vector<display::EmailRow>& rows)

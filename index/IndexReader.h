@@ -1,5 +1,6 @@
 #pragma once
 #include "display/EmailRow.h"
+#include "index/ParallelSearch.h"
 
 #include <QString>
 #include <memory>
@@ -20,7 +21,7 @@ public:
     ~IndexReader();
     bool Open(const QString& mailboxPath);
 
-    qint64 Count() const { return m_count; }
+    qint64 Count() const { return m_identity.count; }
     // True when the index holds every email of the mailbox as it is now on disk.
     bool IsCurrent() const { return m_current; }
 
@@ -30,11 +31,8 @@ public:
     bool Search(const Xapian::Query& query, std::vector<display::EmailRow>& rows) const;
 
 private:
-    bool Matches(const Xapian::Query& query, std::vector<display::EmailRow>& rows) const; // may throw Xapian errors
-
     std::unique_ptr<Xapian::Database> m_db;
-    QString m_name;
-    qint64 m_count = 0;
+    IndexIdentity m_identity;
     bool m_current = false;
 };
 

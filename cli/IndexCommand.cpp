@@ -92,9 +92,8 @@ int RunSearchCommand(CliSession& session, const QStringList& args)
     const mailindex::SearchOutcome outcome = mailindex::SearchMailboxes(args[0], paths);
     if (!outcome.error.isEmpty())
         return Fail(2, QStringLiteral("the query does not parse: ") + outcome.error);
-    for (const mailindex::SearchHit& hit : outcome.hits) {
-        const display::EmailRow& row = hit.row;
-        PrintLine("{\"path\":" + JsonString(paths[hit.nMailbox]) + ",\"index\":" + QByteArray::number(row.nItemData)
+    for (const display::EmailRow& row : outcome.hits) {
+        PrintLine("{\"path\":" + JsonString(paths[row.nMailbox]) + ",\"index\":" + QByteArray::number(row.nItemData)
             + ",\"subject\":" + JsonString(row.strSubject) + ",\"from\":" + JsonString(row.strFrom)
             + ",\"to\":" + JsonString(row.strTo) + ",\"date\":" + JsonString(row.strDate) + "}\n");
     }

@@ -60,10 +60,9 @@ bool IndexReader::Rows(std::vector<display::EmailRow>& rows) const
     }
 }
 
-bool IndexReader::Search(const Xapian::Query& query, std::vector<display::EmailRow>& rows) const
+bool IndexReader::Search(const Xapian::Query& query, int mailbox, std::vector<display::EmailRow>& rows) const
 {
-    rows.clear();
-    return m_db && SearchInParallel(m_identity, query, rows);
+    return m_db && SearchInParallel(m_identity, query, mailbox, rows);
 }
 
 bool ReadCurrentIndexRows(const QString& mailboxPath, int64_t emails, std::vector<display::EmailRow>& rows)

@@ -27,8 +27,9 @@ public:
 
     // The list rows of the indexed emails in file order; false when the index turns out damaged.
     bool Rows(std::vector<display::EmailRow>& rows) const;
-    // The rows of the emails that match, in file order; false when the index turns out damaged.
-    bool Search(const Xapian::Query& query, std::vector<display::EmailRow>& rows) const;
+    // Appends the rows of the emails that match, in file order and with nMailbox set to mailbox; false
+    // when the index turns out damaged (and then appends none).
+    bool Search(const Xapian::Query& query, int mailbox, std::vector<display::EmailRow>& rows) const;
 
 private:
     std::unique_ptr<Xapian::Database> m_db;

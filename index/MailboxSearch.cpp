@@ -18,16 +18,13 @@ SearchOutcome SearchMailboxes(const QString& query, const QStringList& paths)
         if (!parsed.WantsMailbox(scan::FileNameFromPath(paths[k])))
             continue;
         IndexReader index;
-        std::vector<display::EmailRow> rows;
-        if (!index.Open(paths[k]) || !index.Search(parsed.query, rows)) {
+        if (!index.Open(paths[k]) || !index.Search(parsed.query, static_cast<int>(k), outcome.hits)) {
             outcome.notIndexed.append(paths[k]);
             continue;
         }
         if (!index.IsCurrent())
             outcome.notIndexed.append(paths[k]);
         outcome.nIndexed += index.Count();
-        for (display::EmailRow& row : rows)
-            outcome.hits.push_back(SearchHit{static_cast<int>(k), std::move(row)});
     }
     return outcome;
 }

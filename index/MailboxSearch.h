@@ -7,15 +7,11 @@
 
 namespace mailindex {
 
-// One email that matched: its mailbox's position in the searched list and its list row (item data is
-// the email's index, the name its mailbox's file name).
-struct SearchHit {
-    int nMailbox = 0;
-    display::EmailRow row;
-};
-
 struct SearchOutcome {
-    std::vector<SearchHit> hits;   // mailbox by mailbox in the order given, each in file order
+    // The list rows of the emails that matched, mailbox by mailbox in the order given, each in file order:
+    // nMailbox is the mailbox's position in the searched list, item data the email's index, the name its
+    // mailbox's file name.
+    std::vector<display::EmailRow> hits;
     QString error;                 // not empty: the query does not parse
     qint64 nIndexed = 0;           // emails in the searched indexes
     QStringList notIndexed;        // searched mailboxes whose index is missing or not complete

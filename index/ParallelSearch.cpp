@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <thread>
@@ -89,9 +88,9 @@ bool MatchChunk(Worker& worker, const IndexIdentity& index, const std::string& q
 
 } // namespace
 
-bool SearchInParallel(const IndexIdentity& index, const Xapian::Query& query, std::vector<display::EmailRow>& rows)
+bool SearchInParallel(const IndexIdentity& index, const Xapian::Query& query, int mailbox,
+    std::vector<display::EmailRow>& rows)
 {
-    rows.clear();
     if (query.empty() || index.count <= 0)
         return true;
     const int64_t workers = std::clamp<int64_t>(index.count / kMinChunk, 1, std::max(1u, std::thread::hardware_concurrency()));
@@ -105,11 +104,16 @@ bool SearchInParallel(const IndexIdentity& index, const Xapian::Query& query, st
             ok = false;
             return false;
         });
+    const size_t before = rows.size();
     std::vector<display::EmailRow> found;
-    for (int64_t end = 0; chunks.Next(found, end);)
-        rows.insert(rows.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    for (int64_t end = 0; chunks.Next(found, end);) {
+        for (display::EmailRow& row : found) {
+            row.nMailbox = mailbox;
+            rows.push_back(std::move(row));
+        }
+    }
     if (!ok)
-        rows.clear();
+        rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(before), rows.end());
     return ok;
 }
 

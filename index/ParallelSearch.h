@@ -20,8 +20,10 @@ struct IndexIdentity {
     QString name;       // the mailbox's file name, for the rows
 };
 
-// The rows of the documents that match, in docid order, matched and read in docid ranges on worker threads
-// that each open the index; false when the index turns out damaged or replaced.
-bool SearchInParallel(const IndexIdentity& index, const Xapian::Query& query, std::vector<display::EmailRow>& rows);
+// Appends the rows of the documents that match, in docid order and with nMailbox set to mailbox, matched
+// and read in docid ranges on worker threads that each open the index; false when the index turns out
+// damaged or replaced (and then appends none).
+bool SearchInParallel(const IndexIdentity& index, const Xapian::Query& query, int mailbox,
+    std::vector<display::EmailRow>& rows);
 
 } // namespace mailindex

@@ -49,14 +49,10 @@ bool OnSearchMailboxes(jobs::JobContext& ctx, const QString& query, bool checked
         ctx.ui.MessageBox(QStringLiteral("The search cannot be read: ") + outcome.error);
         return false;
     }
-    std::vector<display::EmailRow> rows;
-    rows.reserve(outcome.hits.size());
-    for (SearchHit& hit : outcome.hits) {
-        hit.row.nMailbox = files[static_cast<size_t>(hit.nMailbox)];
-        rows.push_back(std::move(hit.row));
-    }
+    for (display::EmailRow& row : outcome.hits)
+        row.nMailbox = files[static_cast<size_t>(row.nMailbox)];
     ctx.ui.ListDeleteAll();
-    ctx.ui.ListAppendRows(rows);
+    ctx.ui.ListAppendRows(outcome.hits);
     ctx.ui.SetCaptionText(Caption(query, outcome, static_cast<int>(paths.size()), emails));
     return true;
 }

@@ -92,7 +92,7 @@ TEST(IndexDamage, DamagedForeignOrMisplacedIndexIsRebuiltNeverTrusted)
         EXPECT_EQ(update.added, 2);
         const mailindex::SearchOutcome after = mailindex::SearchMailboxes(QStringLiteral("walrus"), {path});
         ASSERT_EQ(after.hits.size(), 1u);
-        EXPECT_EQ(after.hits[0].row.nItemData, 1);
+        EXPECT_EQ(after.hits[0].nItemData, 1);
         EXPECT_TRUE(after.notIndexed.isEmpty());
     }
 }

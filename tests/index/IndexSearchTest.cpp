@@ -37,8 +37,8 @@ protected:
         const mailindex::SearchOutcome outcome = mailindex::SearchMailboxes(query, paths);
         EXPECT_TRUE(outcome.error.isEmpty()) << query.toStdString() << ": " << outcome.error.toStdString();
         std::vector<int64_t> found;
-        for (const mailindex::SearchHit& hit : outcome.hits)
-            found.push_back(hit.nMailbox * 100 + hit.row.nItemData);
+        for (const display::EmailRow& hit : outcome.hits)
+            found.push_back(hit.nMailbox * 100 + hit.nItemData);
         return found;
     }
 
@@ -113,8 +113,8 @@ TEST_F(IndexFixture, SearchSpansMailboxesAndMailboxNarrowsThem)
     EXPECT_EQ(Found(QStringLiteral("mailbox:other"), {known, other}), (std::vector<int64_t>{100}));
     const mailindex::SearchOutcome outcome = mailindex::SearchMailboxes(QStringLiteral("harbour"), {other});
     ASSERT_EQ(outcome.hits.size(), 1u);
-    EXPECT_EQ(outcome.hits[0].row.strSubject, QStringLiteral("harbour lights"));
-    EXPECT_EQ(outcome.hits[0].row.strName, QStringLiteral("other.mbox"));
+    EXPECT_EQ(outcome.hits[0].strSubject, QStringLiteral("harbour lights"));
+    EXPECT_EQ(outcome.hits[0].strName, QStringLiteral("other.mbox"));
 }
 
 TEST_F(IndexFixture, AttachmentNameInRfc2231FormIsFound)

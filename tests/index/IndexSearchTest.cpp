@@ -117,6 +117,65 @@ TEST_F(IndexFixture, SearchSpansMailboxesAndMailboxNarrowsThem)
     EXPECT_EQ(outcome.hits[0].strName, QStringLiteral("other.mbox"));
 }
 
+// Emails 0-3 of a mailbox whose words sit next to each other, apart, repeated, across fields and in Chinese.
+const QByteArray kPhraseMailbox = "From a Mon Jan  1 00:00:00 2024\nSubject: budget plan\n\nquarter notes draft\n"
+                                  "\nFrom b Mon Jan  1 00:00:00 2024\nSubject: notes\n\nquarter notes x notes draft budget budget\n"
+                                  "\nFrom c Mon Jan  1 00:00:00 2024\nSubject: plan quarter\n\nnotes plan budget\n"
+                                  "\nFrom d Mon Jan  1 00:00:00 2024\nSubject: x\n\n\xE4\xB8\x8B\xE5\x8D\x88\xE4\xBC\x9A\xE8\xAE\xAE\n";
+
+const QueryCase kPhrases[] = {
+    {"\"quarter notes\"", {0, 1}},
+    {"\"notes quarter\"", {}},
+    {"\"quarter notes draft\"", {0}},  // email 1 holds both pairs, but not next to each other
+    {"\"budget budget\"", {1}},
+    {"\"plan budget\"", {2}},
+    {"subject:\"budget plan\"", {0}},
+    {"subject:\"plan quarter\"", {2}},
+    {"\"quarter notes\" subject:plan", {0}},
+    {"\"quarter notes\" OR \"plan budget\"", {0, 1, 2}},
+    {"\"quarter notes\" -budget", {}},
+    {"\"quarter notes\" NOT subject:budget", {1}},
+    {"\"plan notes\"", {}},  // the subject's last word and the body's first are not a phrase
+    {"quarter ADJ/4 draft", {0, 1}},
+    {"quarter NEAR/1 notes", {0, 1}},
+    {"\"\xE4\xB8\x8B\xE5\x8D\x88\xE4\xBC\x9A\xE8\xAE\xAE\"", {3}},
+    {"\"\xE4\xBC\x9A\xE8\xAE\xAE\xE4\xB8\x8B\xE5\x8D\x88\"", {}},
+};
+
+TEST_F(IndexFixture, PhrasesMatchExactlyTheWordsNextToEachOther)
+{
+    const QString path = Write(QStringLiteral("phrases.mbox"), kPhraseMailbox);
+    ASSERT_TRUE(Index(path).ok);
+    for (const QueryCase& c : kPhrases)
+        EXPECT_EQ(Found(QString::fromUtf8(c.query), {path}), c.emails) << c.query;
+}
+
+TEST_F(IndexFixture, LargeMailboxIsSearchedInRangesInFileOrder)
+{
+    // Enough emails for several workers and ranges; every seventh holds the phrase, every other one a word.
+    constexpr int kEmails = 9000;
+    QByteArray bytes;
+    std::vector<int64_t> phrase;
+    std::vector<int64_t> even;
+    for (int i = 0; i < kEmails; ++i) {
+        const bool hit = i % 7 == 3;
+        bytes += "From x Mon Jan  1 00:00:00 2024\nSubject: n" + QByteArray::number(i) + "\n\n"
+            + (hit ? "walrus tusk" : "tusk walrus") + (i % 2 ? "" : " even") + "\n\n";
+        if (hit)
+            phrase.push_back(i);
+        if (i % 2 == 0)
+            even.push_back(i);
+    }
+    const QString path = Write(QStringLiteral("large.mbox"), bytes);
+    ASSERT_EQ(Index(path).count, kEmails);
+    EXPECT_EQ(Found(QStringLiteral("\"walrus tusk\""), {path}), phrase);
+    EXPECT_EQ(Found(QStringLiteral("even"), {path}), even);
+    const mailindex::SearchOutcome all = mailindex::SearchMailboxes(QStringLiteral("tusk"), {path});
+    ASSERT_EQ(all.hits.size(), size_t(kEmails));
+    EXPECT_EQ(all.hits.back().strSubject, QStringLiteral("n8999"));
+    EXPECT_EQ(all.hits.back().nItemData, kEmails - 1);
+}
+
 TEST_F(IndexFixture, AttachmentNameInRfc2231FormIsFound)
 {
     const QString path = Write(QStringLiteral("2231.mbox"),

@@ -1,7 +1,6 @@
 #include "index/IndexDocument.h"
 
 #include "index/IndexTerms.h"
-#include "index/TermPairs.h"
 #include "index/TextFold.h"
 
 #include <QDateTime>
@@ -84,7 +83,6 @@ Xapian::Document MakeIndexDocument(const IndexedEmail& email, Xapian::TermGenera
         IndexField(terms, name, IndexTerms::kAttachment);
     if (!email.strText.isEmpty())
         terms.index_text(FoldAccents(email.strText).toStdString());
-    AddTermPairs(document);
     if (email.row.bHasAttachment)
         document.add_boolean_term(IndexTerms::kHasAttachment);
     for (const QString& type : email.attachmentTypes)

@@ -8,9 +8,9 @@ namespace mailindex {
 namespace {
 
 constexpr char kFormatKey[] = "orlanda.format";
-// 2: the rows of .imm emails are the list's own; 3: the row is a value; 4: adjacent terms are paired. An
-// index of another format is built again.
-constexpr char kFormat[] = "orlanda-mailbox-index 4";
+// 2: the rows of .imm emails are the list's own; 3: the row is a value. An index of another format is
+// built again.
+constexpr char kFormat[] = "orlanda-mailbox-index 3";
 
 std::optional<qint64> ReadNumber(const Xapian::Database& db, const char* key)
 {

@@ -14,8 +14,6 @@ inline constexpr char kHas[] = "XHAS";
 inline constexpr char kType[] = "XTYPE";
 inline constexpr char kMessageId[] = "Q";
 inline constexpr char kHasAttachment[] = "XHASattachment";
-// Two terms at adjacent positions: "XP" first ' ' second (no term of a word holds a space).
-inline constexpr char kPair[] = "XP";
 // The Date header's instant in UTC as "yyyyMMddhhmmss", so ranges compare as strings.
 inline constexpr unsigned kDateSlot = 0;
 // The email's list row. Values are read as a stream in docid order, uncompressed, where document data

@@ -2,7 +2,6 @@
 
 #include "index/IndexDocument.h"
 #include "index/IndexTerms.h"
-#include "index/TermPairs.h"
 #include "index/TextFold.h"
 
 #include <QDate>
@@ -132,7 +131,7 @@ MailQuery ParseMailQuery(const QString& text)
     }
     try {
         Xapian::QueryParser parser = MakeParser();
-        result.query = WithTermPairs(parser.parse_query(rest.toStdString(), kParseFlags));
+        result.query = parser.parse_query(rest.toStdString(), kParseFlags);
     } catch (const Xapian::Error& error) {
         result.error = QString::fromStdString(error.get_msg());
     }

@@ -1,4 +1,6 @@
 #include "index/IndexLocation.h"
+#include "index/IndexReader.h"
+#include "index/IndexTerms.h"
 #include "index/IndexUpdate.h"
 #include "index/MailboxSearch.h"
 #include "tests/support/RecordingFrame.h"
@@ -9,6 +11,8 @@
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <xapian.h>
 
 namespace {
 
@@ -94,6 +98,49 @@ TEST(IndexDamage, DamagedForeignOrMisplacedIndexIsRebuiltNeverTrusted)
         ASSERT_EQ(after.hits.size(), 1u);
         EXPECT_EQ(after.hits[0].nItemData, 1);
         EXPECT_TRUE(after.notIndexed.isEmpty());
+    }
+}
+
+// Sets (or with an empty value removes) the row of the second email right in the index.
+void SetSecondRow(const QString& folder, const std::string& row)
+{
+    Xapian::WritableDatabase db(folder.toStdString(), Xapian::DB_OPEN);
+    Xapian::Document document = db.get_document(2);
+    if (row.empty())
+        document.remove_value(mailindex::IndexTerms::kRowSlot);
+    else
+        document.add_value(mailindex::IndexTerms::kRowSlot, row);
+    db.replace_document(2, document);
+    db.commit();
+}
+
+TEST(IndexDamage, RowThatIsNotOursIsRefusedBySearchAndListing)
+{
+    using namespace std::string_literals;
+    const std::pair<const char*, std::string> kRows[] = {
+        {"no row", ""},
+        {"a field short", "R1\0to\0from\0subject\0"s},
+        {"a field too many", "R1\0to\0from\0subject\0date\0" "1\0extra"s},
+        {"a mark other than 0 or 1", "R1\0to\0from\0subject\0date\0" "2"s},
+        {"another magic", "R9\0to\0from\0subject\0date\0" "1"s},
+        {"no separators", std::string(100000, 'R')},
+    };
+    for (const auto& [what, row] : kRows) {
+        SCOPED_TRACE(what);
+        TempFiles files;
+        const QString path = files.WriteFile(QStringLiteral("box.mbox"), kMailbox);
+        ASSERT_TRUE(Index(path).ok);
+        std::vector<display::EmailRow> rows;
+        ASSERT_TRUE(mailindex::ReadCurrentIndexRows(path, 2, rows));
+        SetSecondRow(mailindex::IndexFolderOf(path), row);
+
+        const mailindex::SearchOutcome first = mailindex::SearchMailboxes(QStringLiteral("first"), {path});
+        EXPECT_EQ(first.hits.size(), 1u);
+        const mailindex::SearchOutcome both = mailindex::SearchMailboxes(QStringLiteral("narwhal"), {path});
+        EXPECT_TRUE(both.hits.empty());
+        EXPECT_EQ(both.notIndexed, QStringList{path});
+        EXPECT_FALSE(mailindex::ReadCurrentIndexRows(path, 2, rows));
+        EXPECT_TRUE(rows.empty());
     }
 }
 

@@ -104,17 +104,22 @@ bool SearchInParallel(const IndexIdentity& index, const Xapian::Query& query, in
             ok = false;
             return false;
         });
-    const size_t before = rows.size();
-    std::vector<display::EmailRow> found;
-    for (int64_t end = 0; chunks.Next(found, end);) {
-        for (display::EmailRow& row : found) {
+    // The ranges' rows are gathered first, so the rows move once into room made once.
+    std::vector<std::vector<display::EmailRow>> ranges;
+    size_t total = rows.size();
+    for (int64_t end = 0; ranges.emplace_back(), chunks.Next(ranges.back(), end);)
+        total += ranges.back().size();
+    if (!ok)
+        return false;
+    if (total > rows.capacity())
+        rows.reserve(std::max(total, 2 * rows.capacity()));
+    for (std::vector<display::EmailRow>& range : ranges) {
+        for (display::EmailRow& row : range) {
             row.nMailbox = mailbox;
             rows.push_back(std::move(row));
         }
     }
-    if (!ok)
-        rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(before), rows.end());
-    return ok;
+    return true;
 }
 
 } // namespace mailindex

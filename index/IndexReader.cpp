@@ -62,7 +62,12 @@ bool IndexReader::Rows(std::vector<display::EmailRow>& rows) const
 
 bool IndexReader::Search(const Xapian::Query& query, int mailbox, std::vector<display::EmailRow>& rows) const
 {
-    return m_db && SearchInParallel(m_identity, query, mailbox, rows);
+    try {
+        return m_db && SearchInParallel(m_identity, query, mailbox, rows);
+    } catch (const Xapian::Error&) {
+        // a query that cannot be handed to the workers
+        return false;
+    }
 }
 
 bool ReadCurrentIndexRows(const QString& mailboxPath, int64_t emails, std::vector<display::EmailRow>& rows)

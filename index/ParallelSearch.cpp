@@ -42,7 +42,8 @@ bool MatchRange(const Xapian::Database& db, const Xapian::Query& query, Xapian::
     const QString& name, std::vector<display::EmailRow>& rows)
 {
     Xapian::Enquire enquire(db);
-    enquire.set_query(Xapian::Query(Xapian::Query::OP_FILTER, query, Xapian::Query((new DocidRange(first, last))->release())));
+    const Xapian::Query range((new DocidRange(first, last))->release());
+    enquire.set_query(Xapian::Query(Xapian::Query::OP_FILTER, query, range));
     enquire.set_weighting_scheme(Xapian::BoolWeight());
     enquire.set_docid_order(Xapian::Enquire::ASCENDING);
     const Xapian::MSet matches = enquire.get_mset(0, last - first + 1);
@@ -65,24 +66,45 @@ struct Worker {
 bool MatchChunk(Worker& worker, const IndexIdentity& index, const std::string& query, Xapian::docid first,
     Xapian::docid last, std::vector<display::EmailRow>& rows)
 {
+    const auto match = [&] {
+        return worker.db->get_uuid() == index.uuid
+            && MatchRange(*worker.db, worker.query, first, last, index.name, rows);
+    };
     try {
         if (!worker.db) {
             worker.db = std::make_unique<Xapian::Database>(index.folder.toStdString());
             worker.query = Xapian::Query::unserialise(query);
         }
         try {
-            return worker.db->get_uuid() == index.uuid && MatchRange(*worker.db, worker.query, first, last, index.name, rows);
+            return match();
         } catch (const Xapian::DatabaseModifiedError&) {
             // The index grew under the search (the window indexes while it searches): read it again once.
             rows.clear();
             worker.db->reopen();
-            return worker.db->get_uuid() == index.uuid && MatchRange(*worker.db, worker.query, first, last, index.name, rows);
+            return match();
         }
     } catch (const Xapian::Error&) {
         return false;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         // a damaged index naming huge rows
         return false;
+    }
+}
+
+// Moves the ranges' rows to the end of rows, making room once.
+void AppendRanges(std::vector<std::vector<display::EmailRow>>& ranges, int mailbox,
+    std::vector<display::EmailRow>& rows)
+{
+    size_t total = rows.size();
+    for (const std::vector<display::EmailRow>& range : ranges)
+        total += range.size();
+    if (total > rows.capacity())
+        rows.reserve(std::max(total, 2 * rows.capacity()));
+    for (std::vector<display::EmailRow>& range : ranges) {
+        for (display::EmailRow& row : range) {
+            row.nMailbox = mailbox;
+            rows.push_back(std::move(row));
+        }
     }
 }
 
@@ -93,33 +115,26 @@ bool SearchInParallel(const IndexIdentity& index, const Xapian::Query& query, in
 {
     if (query.empty() || index.count <= 0)
         return true;
-    const int64_t workers = std::clamp<int64_t>(index.count / kMinChunk, 1, std::max(1u, std::thread::hardware_concurrency()));
+    const int64_t workers =
+        std::clamp<int64_t>(index.count / kMinChunk, 1, std::max(1u, std::thread::hardware_concurrency()));
     const int64_t chunk = std::max<int64_t>(kMinChunk, index.count / (4 * workers));
     const std::string serialised = query.serialise();
     std::atomic<bool> ok{true};
-    jobs::OrderedChunks<std::vector<display::EmailRow>, Worker> chunks(index.count, chunk, static_cast<unsigned>(workers),
-        [&](int64_t begin, int64_t end, Worker& worker, std::vector<display::EmailRow>& found) {
-            if (MatchChunk(worker, index, serialised, static_cast<Xapian::docid>(begin + 1), static_cast<Xapian::docid>(end), found))
-                return true;
-            ok = false;
-            return false;
-        });
-    // The ranges' rows are gathered first, so the rows move once into room made once.
-    std::vector<std::vector<display::EmailRow>> ranges;
-    size_t total = rows.size();
-    for (int64_t end = 0; ranges.emplace_back(), chunks.Next(ranges.back(), end);)
-        total += ranges.back().size();
-    if (!ok)
+    const auto work = [&](int64_t begin, int64_t end, Worker& worker, std::vector<display::EmailRow>& found) {
+        const auto first = static_cast<Xapian::docid>(begin + 1);
+        if (MatchChunk(worker, index, serialised, first, static_cast<Xapian::docid>(end), found))
+            return true;
+        ok = false;
         return false;
-    if (total > rows.capacity())
-        rows.reserve(std::max(total, 2 * rows.capacity()));
-    for (std::vector<display::EmailRow>& range : ranges) {
-        for (display::EmailRow& row : range) {
-            row.nMailbox = mailbox;
-            rows.push_back(std::move(row));
-        }
-    }
-    return true;
+    };
+    jobs::OrderedChunks<std::vector<display::EmailRow>, Worker> chunks(index.count, chunk,
+        static_cast<unsigned>(workers), work);
+    std::vector<std::vector<display::EmailRow>> ranges(1);
+    for (int64_t end = 0; chunks.Next(ranges.back(), end);)
+        ranges.emplace_back();
+    if (ok)
+        AppendRanges(ranges, mailbox, rows);
+    return ok;
 }
 
 } // namespace mailindex

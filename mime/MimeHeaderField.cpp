@@ -28,6 +28,7 @@ size_t ParameterValueEnd(const std::string& v, size_t nStart)
 
 void CMimeHeaderField::GetValueWithoutParameters(std::string& strOut) const
 {
+    DecodePending();
     const size_t nSemicolon = m_strValue.find(';');
     if (nSemicolon == std::string::npos) {
         strOut = m_strValue;
@@ -41,7 +42,7 @@ void CMimeHeaderField::GetValueWithoutParameters(std::string& strOut) const
 
 bool CMimeHeaderField::FindParameter(const char* pszParam, int64_t& nOffset, int64_t& nLength) const
 {
-    const std::string& v = m_strValue;
+    const std::string& v = GetValueString();
     const std::string_view wanted(pszParam ? pszParam : "");
     const size_t n = v.size();
     size_t p = v.find(';');
@@ -91,6 +92,7 @@ int64_t CMimeHeaderField::Load(const char* pData, int64_t nLength)
     m_strValue.clear();
     m_strRawValue.clear();
     m_strCharset.clear();
+    m_bPending = false;
     int64_t nLine = 0;
     while (nLine < nLength && mime::MimeIsWhiteSpace(static_cast<unsigned char>(pData[nLine]))) {
         if (pData[nLine] == '\r')
@@ -125,19 +127,24 @@ int64_t CMimeHeaderField::Load(const char* pData, int64_t nLength)
         m_strValue.assign(raw);
         return nEnd + 2;
     }
+    m_strRawValue.assign(raw);
+    m_bPending = true;
+    return nEnd + 2;
+}
+
+void CMimeHeaderField::Decode() const
+{
+    m_bPending = false;
     const auto pCoder = mime::CreateFieldCoder(m_strName.c_str());
-    pCoder->SetInput(pData + nValue, mime::MimeClampLength(nEnd - nValue), false);
+    pCoder->SetInput(m_strRawValue.data(), mime::MimeClampLength(static_cast<int64_t>(m_strRawValue.size())), false);
     m_strValue.resize(static_cast<size_t>(pCoder->GetOutputLength()));
     m_strValue.resize(static_cast<size_t>(pCoder->GetOutput(m_strValue.data(), static_cast<int32_t>(m_strValue.size()))));
     m_strCharset = pCoder->GetCharset();
-    // Most values decode to themselves; only the others keep a copy of what was read.
-    if (raw != m_strValue)
-        m_strRawValue.assign(raw);
-    return nEnd + 2;
 }
 
 int64_t CMimeHeaderField::GetLength() const
 {
+    DecodePending();
     const auto pCoder = mime::CreateFieldCoder(m_strName.c_str());
     pCoder->SetCharset(m_strCharset);
     pCoder->SetInput(m_strValue.data(), mime::MimeClampLength(static_cast<int64_t>(m_strValue.size())), true);
@@ -146,6 +153,7 @@ int64_t CMimeHeaderField::GetLength() const
 
 int64_t CMimeHeaderField::Store(char* pOut, int64_t nCapacity) const
 {
+    DecodePending();
     const auto nName = static_cast<int64_t>(m_strName.size());
     if (nCapacity < nName + 4)
         return 0;

@@ -40,11 +40,11 @@ EmailSummary SummaryOf(QByteArrayView data, bool bIsImm, const QStringList& immA
 EmailSummary SummaryOfMessage(CMimeMessage& message, bool bIsImm, const QStringList& immAttachments)
 {
     EmailSummary summary;
-    const QByteArray rawCharset = DeclaredCharset(message);
-    summary.strTo = HeaderFieldText(message, "To", rawCharset);
-    summary.strFrom = HeaderFieldText(message, "From", rawCharset);
-    summary.strSubject = HeaderFieldText(message, "Subject", rawCharset);
-    summary.strDate = HeaderFieldText(message, "Date", rawCharset);
+    HeaderFieldTexts fields(message);
+    summary.strTo = fields.Text("To");
+    summary.strFrom = fields.Text("From");
+    summary.strSubject = fields.Text("Subject");
+    summary.strDate = fields.Text("Date");
     summary.bHasAttachment = bIsImm ? !immAttachments.isEmpty() : HasAttachmentPart(message);
     return summary;
 }

@@ -77,6 +77,17 @@ QString HeaderFieldText(const CMimeHeader& header, const char* name, QByteArrayV
     return field ? DecodeHeaderText(field->GetRawValueString(), rawCharset) : QString();
 }
 
+QString HeaderFieldTexts::Text(const char* name)
+{
+    const CMimeHeaderField* field = m_header.FindField(name);
+    if (!field)
+        return QString();
+    const std::string& raw = field->GetRawValueString();
+    if (!m_rawCharset && !IsAscii(raw))
+        m_rawCharset = DeclaredCharset(m_header);
+    return DecodeHeaderText(raw, m_rawCharset ? QByteArrayView(*m_rawCharset) : QByteArrayView());
+}
+
 QString AttachmentNameOf(const CMimeHeader& part, QByteArrayView rawCharset)
 {
     mime::MimeParameterValue name;

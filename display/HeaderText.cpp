@@ -6,6 +6,8 @@
 #include "platform/TextCodec.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace display {
 
@@ -13,7 +15,15 @@ namespace {
 
 bool IsAscii(std::string_view bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // Eight bytes at a time: every header value of every listed email passes here.
+    size_t k = 0;
+    for (; k + 8 <= bytes.size(); k += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + k, 8);
+        if (word & 0x8080808080808080u)
+            return false;
+    }
+    return std::all_of(bytes.begin() + k, bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 QByteArrayView View(std::string_view bytes) { return QByteArrayView(bytes.data(), qsizetype(bytes.size())); }

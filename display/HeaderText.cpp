@@ -67,8 +67,11 @@ QString DecodeHeaderText(std::string_view raw, QByteArrayView rawCharset)
     QString text;
     text.reserve(qsizetype(raw.size())); // decoded text seldom has more units than the raw bytes
     for (const mime::MimeTextRun& run : mime::MimeSplitEncodedWords(raw)) {
-        text += run.strCharset.empty() ? RawBytesToWide(run.strBytes, rawCharset)
-                                       : CharsetOrGuessToWide(View(run.strBytes), View(run.strCharset));
+        if (run.strCharset.empty() && IsAscii(run.strBytes))
+            text.append(QLatin1StringView(run.strBytes.data(), qsizetype(run.strBytes.size())));
+        else
+            text += run.strCharset.empty() ? RawBytesToWide(run.strBytes, rawCharset)
+                                           : CharsetOrGuessToWide(View(run.strBytes), View(run.strCharset));
     }
     return text;
 }

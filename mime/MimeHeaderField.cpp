@@ -86,20 +86,16 @@ bool CMimeHeaderField::GetParameter(const char* pszParam, std::string& strOut) c
     return true;
 }
 
-int64_t CMimeHeaderField::Load(const char* pData, int64_t nLength)
+CMimeHeaderField::Extent CMimeHeaderField::Measure(const char* pData, int64_t nLength)
 {
-    m_strName.clear();
-    m_strValue.clear();
-    m_strRawValue.clear();
-    m_strCharset.clear();
-    m_bPending = false;
+    Extent extent;
     int64_t nLine = 0;
     while (nLine < nLength && mime::MimeIsWhiteSpace(static_cast<unsigned char>(pData[nLine]))) {
         if (pData[nLine] == '\r')
-            return 0;
+            return extent;
         const int64_t nEnd = mime::MimeFindCrLf(pData, nLine, nLength);
         if (nEnd < 0)
-            return 0;
+            return extent;
         nLine = nEnd + 2;
     }
     int64_t p = nLine;
@@ -107,29 +103,47 @@ int64_t CMimeHeaderField::Load(const char* pData, int64_t nLength)
         ++p;
     int64_t nValue = nLine;
     if (p < nLength && pData[p] == ':') {
-        m_strName.assign(pData + nLine, static_cast<size_t>(p - nLine));
+        extent.name = std::string_view(pData + nLine, static_cast<size_t>(p - nLine));
         nValue = p + 1;
     }
     while (nValue < nLength && (pData[nValue] == ' ' || pData[nValue] == '\t'))
         ++nValue;
     int64_t nEnd = mime::MimeFindCrLf(pData, nValue, nLength);
     if (nEnd < 0)
-        return 0;
+        return extent;
     while (nEnd + 2 < nLength && (pData[nEnd + 2] == '\t' || pData[nEnd + 2] == ' ')) {
         nEnd = mime::MimeFindCrLf(pData, nEnd + 2, nLength);
         if (nEnd < 0)
-            return 0;
+            return extent;
     }
-    const std::string_view raw(pData + nValue, static_cast<size_t>(nEnd - nValue));
+    extent.value = std::string_view(pData + nValue, static_cast<size_t>(nEnd - nValue));
+    extent.nConsumed = nEnd + 2;
+    return extent;
+}
+
+int64_t CMimeHeaderField::Load(const char* pData, int64_t nLength)
+{
+    const Extent extent = Measure(pData, nLength);
+    Assign(extent);
+    return extent.nConsumed;
+}
+
+void CMimeHeaderField::Assign(const Extent& extent)
+{
+    m_strName.assign(extent.name);
+    m_strValue.clear();
+    m_strRawValue.clear();
+    m_strCharset.clear();
+    m_bPending = false;
+    const std::string_view raw = extent.value;
     // A value without encoded words or folded lines decodes to itself, so no coder is made for it.
-    if (nEnd - nValue <= mime::kMimeMaxLength && raw.find("=?") == std::string_view::npos &&
+    if (static_cast<int64_t>(raw.size()) <= mime::kMimeMaxLength && raw.find("=?") == std::string_view::npos &&
         raw.find('\r') == std::string_view::npos) {
         m_strValue.assign(raw);
-        return nEnd + 2;
+        return;
     }
     m_strRawValue.assign(raw);
     m_bPending = true;
-    return nEnd + 2;
 }
 
 void CMimeHeaderField::Decode() const

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // One header field: name as written, decoded value (folds kept), charset of its first encoded word, and the
 // value as it was read (encoded words and folds untouched), which readers decode in the charsets it names.
@@ -40,8 +41,20 @@ public:
     bool FindParameter(const char* pszParam, int64_t& nOffset, int64_t& nLength) const;
     bool GetParameter(const char* pszParam, std::string& strOut) const;
 
+    // Where one field lies in a range: its name (empty without a colon), its value without leading blanks,
+    // and the bytes through its final CR LF.
+    struct Extent {
+        std::string_view name;
+        std::string_view value;
+        int64_t nConsumed = 0;
+    };
+    // The extent of the field the range starts with; nConsumed is 0 when it has none.
+    static Extent Measure(const char* pData, int64_t nLength);
+
     // Parses one field from the range; returns the bytes consumed through its final CR LF, 0 when none.
     int64_t Load(const char* pData, int64_t nLength);
+    // Takes the field a Measure found.
+    void Assign(const Extent& extent);
     int64_t GetLength() const;
     // Writes "name: value" CR LF; returns the bytes written, 0 when the name does not fit.
     int64_t Store(char* pOut, int64_t nCapacity) const;

@@ -17,16 +17,16 @@ inline void AppendJsonString(QByteArray& out, const QString& text)
     out.resize(at + 2 + 3 * text.size());
     char* p = out.data() + at;
     *p++ = '"';
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || u == u'"' || u == u'\\' || c.isSurrogate()) {
+    const char16_t* const units = reinterpret_cast<const char16_t*>(text.utf16());
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t u = units[k];
+        if (u - 0x20u < 0x60u && u != u'"' && u != u'\\') { // printable ASCII, the common case
+            *p++ = char(u);
+        } else if (u < 0x20 || u == u'"' || u == u'\\' || QChar::isSurrogate(u)) {
             out.resize(at);
             const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
             out += QByteArrayView(array).sliced(1, array.size() - 2);
             return;
-        }
-        if (u < 0x80) {
-            *p++ = char(u);
         } else if (u < 0x800) {
             *p++ = char(0xC0 | (u >> 6));
             *p++ = char(0x80 | (u & 0x3F));

@@ -5,7 +5,10 @@
 #include "index/IndexReader.h"
 #include "persist/SnapshotCommands.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 namespace cli {
 
@@ -49,30 +52,43 @@ class RowPrinter {
 public:
     void Print(const std::vector<display::EmailRow>& rows)
     {
+        m_out.resize(0); // keeps the capacity
         for (const display::EmailRow& row : rows) {
-            m_line.resize(0); // keeps the capacity
-            m_line += "{\"row\":";
-            m_line += QByteArray::number(m_next++);
-            m_line += ",\"index\":";
-            m_line += QByteArray::number(row.nItemData);
-            m_line += ",\"name\":";
-            AppendJsonString(m_line, row.strName);
-            m_line += ",\"to\":";
-            AppendJsonString(m_line, row.strTo);
-            m_line += ",\"from\":";
-            AppendJsonString(m_line, row.strFrom);
-            m_line += ",\"subject\":";
-            AppendJsonString(m_line, row.strSubject);
-            m_line += ",\"date\":";
-            AppendJsonString(m_line, row.strDate);
-            m_line += row.bHasAttachment ? ",\"attachment\":1}\n" : ",\"attachment\":0}\n";
-            std::fwrite(m_line.constData(), 1, size_t(m_line.size()), stdout);
+            Append("{\"row\":");
+            AppendNumber(m_next++);
+            Append(",\"index\":");
+            AppendNumber(row.nItemData);
+            Append(",\"name\":");
+            AppendJsonString(m_out, row.strName);
+            Append(",\"to\":");
+            AppendJsonString(m_out, row.strTo);
+            Append(",\"from\":");
+            AppendJsonString(m_out, row.strFrom);
+            Append(",\"subject\":");
+            AppendJsonString(m_out, row.strSubject);
+            Append(",\"date\":");
+            AppendJsonString(m_out, row.strDate);
+            Append(row.bHasAttachment ? ",\"attachment\":1}\n" : ",\"attachment\":0}\n");
         }
+        std::fwrite(m_out.constData(), 1, size_t(m_out.size()), stdout);
     }
 
 private:
-    qulonglong m_next = 0;
-    QByteArray m_line;
+    void Append(std::string_view text)
+    {
+        const qsizetype at = m_out.size();
+        m_out.resize(at + qsizetype(text.size()));
+        std::memcpy(m_out.data() + at, text.data(), text.size());
+    }
+
+    void AppendNumber(int64_t number)
+    {
+        char digits[24];
+        Append(std::string_view(digits, size_t(std::to_chars(digits, digits + sizeof digits, number).ptr - digits)));
+    }
+
+    int64_t m_next = 0;
+    QByteArray m_out;
 };
 
 } // namespace

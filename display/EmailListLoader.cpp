@@ -109,8 +109,17 @@ bool AppendStoredRows(
     return true;
 }
 
-// Emails per task of a list worker: small enough that the first rows show at once.
-constexpr int64_t kChunkEmails = 64;
+// Emails per task of a list worker: about this many bytes, so that small emails do not cost a hand-over
+// each, but never so many that the first rows wait.
+constexpr uint64_t kChunkBytes = 512 * 1024;
+constexpr int64_t kMinChunkEmails = 64;
+constexpr int64_t kMaxChunkEmails = 1024;
+
+int64_t ChunkEmails(const MboxFileScanner& scanner, int64_t total)
+{
+    const uint64_t average = scanner.GetLength() / uint64_t(std::max<int64_t>(total, 1));
+    return std::clamp(int64_t(kChunkBytes / std::max<uint64_t>(average, 1)), kMinChunkEmails, kMaxChunkEmails);
+}
 
 // The buffers a list worker reuses from email to email: the bytes of a run of emails read at once, an
 // email read alone, the copy of its header lines and the markers of an .imm email.
@@ -196,7 +205,7 @@ void AppendEmailRows(jobs::JobContext& ctx, const MboxFileScanner& scanner, cons
     const bool bIsImm = ctx.frame.m_bCurIsImm;
     const jobs::BusyFlag& running = ctx.app.g_bProcessRunning;
     using Rows = std::vector<EmailRow>;
-    jobs::OrderedChunks<Rows, ListBuffers> chunks(total, kChunkEmails, std::max(1u, std::thread::hardware_concurrency()),
+    jobs::OrderedChunks<Rows, ListBuffers> chunks(total, ChunkEmails(scanner, total), std::max(1u, std::thread::hardware_concurrency()),
         [&](int64_t first, int64_t end, ListBuffers& buffers, Rows& rows) {
             rows.reserve(size_t(end - first));
             // .imm emails are read one by one: their summary normalises the bytes in place.

@@ -6,7 +6,10 @@
 #include "display/LineEnds.h"
 #include "mime/MimeMessage.h"
 
+#include <algorithm>
+#include <iterator>
 #include <list>
+#include <string_view>
 
 namespace display {
 
@@ -23,6 +26,14 @@ bool HasAttachmentPart(CMimeMessage& message)
     return false;
 }
 
+// The fields a row is made from: its four texts, and what tells the parts, their charset and attachments.
+bool IsRowField(std::string_view name)
+{
+    static constexpr std::string_view kNames[] = {"To", "From", "Subject", "Date", "Content-Type", "Content-Disposition"};
+    return std::any_of(std::begin(kNames), std::end(kNames),
+        [name](std::string_view wanted) { return mime::MimeFieldNameIs(name, wanted); });
+}
+
 // The summary of an email with CR LF line ends.
 EmailSummary SummaryOf(QByteArrayView data, bool bIsImm, const QStringList& immAttachments)
 {
@@ -31,7 +42,7 @@ EmailSummary SummaryOf(QByteArrayView data, bool bIsImm, const QStringList& immA
         data = data.sliced(2);
     // Only the header fields and the parts' headers are read; contents are never decoded here.
     CMimeMessage message;
-    message.LoadHeadersOnly(data.data(), data.size());
+    message.LoadHeadersOnly(data.data(), data.size(), IsRowField);
     return SummaryOfMessage(message, bIsImm, immAttachments);
 }
 
@@ -40,11 +51,11 @@ EmailSummary SummaryOf(QByteArrayView data, bool bIsImm, const QStringList& immA
 EmailSummary SummaryOfMessage(CMimeMessage& message, bool bIsImm, const QStringList& immAttachments)
 {
     EmailSummary summary;
-    const QByteArray rawCharset = DeclaredCharset(message);
-    summary.strTo = HeaderFieldText(message, "To", rawCharset);
-    summary.strFrom = HeaderFieldText(message, "From", rawCharset);
-    summary.strSubject = HeaderFieldText(message, "Subject", rawCharset);
-    summary.strDate = HeaderFieldText(message, "Date", rawCharset);
+    HeaderFieldTexts fields(message);
+    summary.strTo = fields.Text("To");
+    summary.strFrom = fields.Text("From");
+    summary.strSubject = fields.Text("Subject");
+    summary.strDate = fields.Text("Date");
     summary.bHasAttachment = bIsImm ? !immAttachments.isEmpty() : HasAttachmentPart(message);
     return summary;
 }

@@ -6,6 +6,8 @@
 #include "platform/TextCodec.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace display {
 
@@ -13,7 +15,15 @@ namespace {
 
 bool IsAscii(std::string_view bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // Eight bytes at a time: every header value of every listed email passes here.
+    size_t k = 0;
+    for (; k + 8 <= bytes.size(); k += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + k, 8);
+        if (word & 0x8080808080808080u)
+            return false;
+    }
+    return std::all_of(bytes.begin() + k, bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 QByteArrayView View(std::string_view bytes) { return QByteArrayView(bytes.data(), qsizetype(bytes.size())); }
@@ -57,8 +67,11 @@ QString DecodeHeaderText(std::string_view raw, QByteArrayView rawCharset)
     QString text;
     text.reserve(qsizetype(raw.size())); // decoded text seldom has more units than the raw bytes
     for (const mime::MimeTextRun& run : mime::MimeSplitEncodedWords(raw)) {
-        text += run.strCharset.empty() ? RawBytesToWide(run.strBytes, rawCharset)
-                                       : CharsetOrGuessToWide(View(run.strBytes), View(run.strCharset));
+        if (run.strCharset.empty() && IsAscii(run.strBytes))
+            text.append(QLatin1StringView(run.strBytes.data(), qsizetype(run.strBytes.size())));
+        else
+            text += run.strCharset.empty() ? RawBytesToWide(run.strBytes, rawCharset)
+                                           : CharsetOrGuessToWide(View(run.strBytes), View(run.strCharset));
     }
     return text;
 }
@@ -75,6 +88,17 @@ QString HeaderFieldText(const CMimeHeader& header, const char* name, QByteArrayV
 {
     const CMimeHeaderField* field = header.FindField(name);
     return field ? DecodeHeaderText(field->GetRawValueString(), rawCharset) : QString();
+}
+
+QString HeaderFieldTexts::Text(const char* name)
+{
+    const CMimeHeaderField* field = m_header.FindField(name);
+    if (!field)
+        return QString();
+    const std::string& raw = field->GetRawValueString();
+    if (!m_rawCharset && !IsAscii(raw))
+        m_rawCharset = DeclaredCharset(m_header);
+    return DecodeHeaderText(raw, m_rawCharset ? QByteArrayView(*m_rawCharset) : QByteArrayView());
 }
 
 QString AttachmentNameOf(const CMimeHeader& part, QByteArrayView rawCharset)

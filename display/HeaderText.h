@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <optional>
 #include <string_view>
 
 class CMimeHeader;
@@ -26,6 +27,18 @@ QByteArray DeclaredCharset(const CMimeHeader& header);
 
 // The decoded text of the named field of a message or part; empty when it has none.
 QString HeaderFieldText(const CMimeHeader& header, const char* name, QByteArrayView rawCharset = {});
+
+// The decoded texts of one message's fields. The declared charset is looked up at the first field whose raw
+// bytes leave ASCII: only those need it, and most headers have none.
+class HeaderFieldTexts {
+public:
+    explicit HeaderFieldTexts(const CMimeHeader& header) : m_header(header) {}
+    QString Text(const char* name);
+
+private:
+    const CMimeHeader& m_header;
+    std::optional<QByteArray> m_rawCharset;
+};
 
 // The name the sender gave a part (filename or name in plain, RFC 2231 or RFC 2047 form); empty when none.
 QString AttachmentNameOf(const CMimeHeader& part, QByteArrayView rawCharset = {});

@@ -92,20 +92,23 @@ std::unique_ptr<CMimeBody> CMimeBody::CreateBodyPart(const std::string& /*strMai
     return std::make_unique<CMimeBody>();
 }
 
-int64_t CMimeBody::Load(const char* pData, int64_t nLength) { return LoadPart(pData, nLength, 0, true); }
+int64_t CMimeBody::Load(const char* pData, int64_t nLength) { return LoadPart(pData, nLength, {true, nullptr}); }
 
-int64_t CMimeBody::LoadHeadersOnly(const char* pData, int64_t nLength) { return LoadPart(pData, nLength, 0, false); }
-
-int64_t CMimeBody::LoadPart(const char* pData, int64_t nLength, int nDepth, bool bDecode)
+int64_t CMimeBody::LoadHeadersOnly(const char* pData, int64_t nLength, mime::MimeFieldFilter keep)
 {
-    const int64_t nHeader = CMimeHeader::Load(pData, nLength);
+    return LoadPart(pData, nLength, {false, keep});
+}
+
+int64_t CMimeBody::LoadPart(const char* pData, int64_t nLength, const LoadMode& mode)
+{
+    const int64_t nHeader = CMimeHeader::LoadFields(pData, nLength, mode.keep);
     if (nHeader == 0)
         return 0;
-    return LoadBody(pData, nLength, nHeader, 0, nDepth, bDecode);
+    return LoadBody(pData, nLength, nHeader, 0, 0, mode);
 }
 
 int64_t CMimeBody::LoadBody(const char* pData, int64_t nLength, int64_t nBodyStart, int64_t nBase, int nDepth,
-                            bool bDecode)
+                            const LoadMode& mode)
 {
     FreeContent();
     std::string strDelimiter;
@@ -121,11 +124,11 @@ int64_t CMimeBody::LoadBody(const char* pData, int64_t nLength, int64_t nBodySta
     const int64_t nContentEnd = nDelimiter >= 0 ? nDelimiter + 2 : nLength;
     m_nRawContentOffset = nBase + nBodyStart;
     m_nRawContentLength = nContentEnd > nBodyStart ? nContentEnd - nBodyStart : 0;
-    if (bDecode && nContentEnd > nBodyStart && !DecodeContent(pData + nBodyStart, nContentEnd - nBodyStart))
+    if (mode.bDecode && nContentEnd > nBodyStart && !DecodeContent(pData + nBodyStart, nContentEnd - nBodyStart))
         return -1;
     if (nDelimiter < 0)
         return nLength;
-    return LoadChildren(pData, nLength, nDelimiter, strDelimiter, nBase, nDepth, bDecode);
+    return LoadChildren(pData, nLength, nDelimiter, strDelimiter, nBase, nDepth, mode);
 }
 
 bool CMimeBody::DecodeContent(const char* pRaw, int64_t nLength)
@@ -143,7 +146,7 @@ bool CMimeBody::DecodeContent(const char* pRaw, int64_t nLength)
 }
 
 int64_t CMimeBody::LoadChildren(const char* pData, int64_t nLength, int64_t nDelimiter, const std::string& strDelimiter,
-                                int64_t nBase, int nDepth, bool bDecode)
+                                int64_t nBase, int nDepth, const LoadMode& mode)
 {
     const auto nDelimiterLength = static_cast<int64_t>(strDelimiter.size());
     for (;;) {
@@ -159,13 +162,13 @@ int64_t CMimeBody::LoadChildren(const char* pData, int64_t nLength, int64_t nDel
 
         // The header is parsed once, into a plain header that tells the part's type, then handed to the part.
         CMimeHeader header;
-        const int64_t nHeader = header.CMimeHeader::Load(pData + nStart, nEnd - nStart);
+        const int64_t nHeader = header.LoadFields(pData + nStart, nEnd - nStart, mode.keep);
         std::string strMainType;
         header.GetMainType(strMainType);
         CMimeBody* pPart = AddPart(CreateBodyPart(strMainType));
         pPart->TakeFields(header);
         if (nHeader != 0)
-            pPart->LoadBody(pData + nStart, nEnd - nStart, nHeader, nBase + nStart, nDepth + 1, bDecode);
+            pPart->LoadBody(pData + nStart, nEnd - nStart, nHeader, nBase + nStart, nDepth + 1, mode);
         if (nNext < 0)
             return nLength;
         nDelimiter = nNext;

@@ -16,8 +16,9 @@ public:
     int64_t Store(char* pOut, int64_t nCapacity) const override;
     // Returns the bytes consumed, 0 when the header fails to parse, -1 when the content cannot be allocated.
     int64_t Load(const char* pData, int64_t nLength) override;
-    // The same part tree and header fields as Load, without decoding any content (no content buffers).
-    int64_t LoadHeadersOnly(const char* pData, int64_t nLength);
+    // The same part tree and header fields as Load, without decoding any content (no content buffers); with
+    // keep, each part keeps only the fields it accepts.
+    int64_t LoadHeadersOnly(const char* pData, int64_t nLength, mime::MimeFieldFilter keep = nullptr);
 
     char* GetContent() { return m_pContent.get(); }
     const char* GetContent() const { return m_pContent.get(); }
@@ -42,12 +43,18 @@ public:
     static constexpr int kMaxPartDepth = 64;
 
 private:
+    // How a load goes: whether contents are decoded, and which fields each part keeps.
+    struct LoadMode {
+        bool bDecode;
+        mime::MimeFieldFilter keep;
+    };
     // nBase is where pData lies in the bytes the whole message was loaded from.
-    int64_t LoadPart(const char* pData, int64_t nLength, int nDepth, bool bDecode);
-    int64_t LoadBody(const char* pData, int64_t nLength, int64_t nBodyStart, int64_t nBase, int nDepth, bool bDecode);
+    int64_t LoadPart(const char* pData, int64_t nLength, const LoadMode& mode);
+    int64_t LoadBody(const char* pData, int64_t nLength, int64_t nBodyStart, int64_t nBase, int nDepth,
+                     const LoadMode& mode);
     bool DecodeContent(const char* pRaw, int64_t nLength);
     int64_t LoadChildren(const char* pData, int64_t nLength, int64_t nDelimiter, const std::string& strDelimiter,
-                         int64_t nBase, int nDepth, bool bDecode);
+                         int64_t nBase, int nDepth, const LoadMode& mode);
     int64_t StoreChildren(char* pOut, int64_t nCapacity, int64_t nWritten) const;
     void FreeContent();
 

@@ -37,20 +37,24 @@ int64_t CMimeHeader::Store(char* pOut, int64_t nCapacity) const
     return o;
 }
 
-int64_t CMimeHeader::Load(const char* pData, int64_t nLength)
+bool mime::MimeFieldNameIs(std::string_view name, std::string_view wanted) { return mime::MimeEqualNoCase(name, wanted); }
+
+int64_t CMimeHeader::Load(const char* pData, int64_t nLength) { return LoadFields(pData, nLength, nullptr); }
+
+int64_t CMimeHeader::LoadFields(const char* pData, int64_t nLength, mime::MimeFieldFilter keep)
 {
     int64_t nOffset = 0;
     m_listFields.reserve(m_listFields.size() + 8); // most headers, without growing field by field
     while (nOffset < nLength && pData[nOffset] != '\0') {
         if (pData[nOffset] == '\r')
             return std::min(nOffset + 2, nLength); // a lone CR at the very end must not claim a byte past it
-        // Loaded in place: a field moved in afterwards would cost its strings twice.
-        const int64_t n = m_listFields.emplace_back().Load(pData + nOffset, nLength - nOffset);
-        if (n == 0) {
-            m_listFields.pop_back();
+        const CMimeHeaderField::Extent extent = CMimeHeaderField::Measure(pData + nOffset, nLength - nOffset);
+        if (extent.nConsumed == 0)
             return 0;
-        }
-        nOffset += n;
+        // Taken in place: a field moved in afterwards would cost its strings twice.
+        if (!keep || keep(extent.name))
+            m_listFields.emplace_back().Assign(extent);
+        nOffset += extent.nConsumed;
     }
     return nOffset;
 }

@@ -3,6 +3,7 @@
 #include "mime/MimeParameter.h"
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum MediaType {
@@ -15,6 +16,13 @@ enum MediaType {
     MEDIA_MESSAGE = 6,
     MEDIA_UNKNOWN = 7,
 };
+
+namespace mime {
+// Which fields a load keeps, by name: a reader that needs a few fields skips copying the rest.
+using MimeFieldFilter = bool (*)(std::string_view name);
+// Field names are the same whatever the case of their ASCII letters.
+bool MimeFieldNameIs(std::string_view name, std::string_view wanted);
+} // namespace mime
 
 // The fields of a message or body part, in the order parsed.
 class CMimeHeader {
@@ -32,6 +40,8 @@ public:
     virtual int64_t Store(char* pOut, int64_t nCapacity) const;
     // Appends the fields parsed from the range; returns the bytes consumed (empty line included), 0 on failure.
     virtual int64_t Load(const char* pData, int64_t nLength);
+    // Load that keeps only the fields keep accepts (all when keep is null); the bytes consumed are the same.
+    int64_t LoadFields(const char* pData, int64_t nLength, mime::MimeFieldFilter keep);
 
     const std::vector<CMimeHeaderField>& GetFields() const { return m_listFields; }
     void AddField(CMimeHeaderField field) { m_listFields.push_back(std::move(field)); }

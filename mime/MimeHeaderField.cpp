@@ -28,6 +28,7 @@ size_t ParameterValueEnd(const std::string& v, size_t nStart)
 
 void CMimeHeaderField::GetValueWithoutParameters(std::string& strOut) const
 {
+    DecodePending();
     const size_t nSemicolon = m_strValue.find(';');
     if (nSemicolon == std::string::npos) {
         strOut = m_strValue;
@@ -41,7 +42,7 @@ void CMimeHeaderField::GetValueWithoutParameters(std::string& strOut) const
 
 bool CMimeHeaderField::FindParameter(const char* pszParam, int64_t& nOffset, int64_t& nLength) const
 {
-    const std::string& v = m_strValue;
+    const std::string& v = GetValueString();
     const std::string_view wanted(pszParam ? pszParam : "");
     const size_t n = v.size();
     size_t p = v.find(';');
@@ -85,19 +86,16 @@ bool CMimeHeaderField::GetParameter(const char* pszParam, std::string& strOut) c
     return true;
 }
 
-int64_t CMimeHeaderField::Load(const char* pData, int64_t nLength)
+CMimeHeaderField::Extent CMimeHeaderField::Measure(const char* pData, int64_t nLength)
 {
-    m_strName.clear();
-    m_strValue.clear();
-    m_strRawValue.clear();
-    m_strCharset.clear();
+    Extent extent;
     int64_t nLine = 0;
     while (nLine < nLength && mime::MimeIsWhiteSpace(static_cast<unsigned char>(pData[nLine]))) {
         if (pData[nLine] == '\r')
-            return 0;
+            return extent;
         const int64_t nEnd = mime::MimeFindCrLf(pData, nLine, nLength);
         if (nEnd < 0)
-            return 0;
+            return extent;
         nLine = nEnd + 2;
     }
     int64_t p = nLine;
@@ -105,39 +103,62 @@ int64_t CMimeHeaderField::Load(const char* pData, int64_t nLength)
         ++p;
     int64_t nValue = nLine;
     if (p < nLength && pData[p] == ':') {
-        m_strName.assign(pData + nLine, static_cast<size_t>(p - nLine));
+        extent.name = std::string_view(pData + nLine, static_cast<size_t>(p - nLine));
         nValue = p + 1;
     }
     while (nValue < nLength && (pData[nValue] == ' ' || pData[nValue] == '\t'))
         ++nValue;
     int64_t nEnd = mime::MimeFindCrLf(pData, nValue, nLength);
     if (nEnd < 0)
-        return 0;
+        return extent;
     while (nEnd + 2 < nLength && (pData[nEnd + 2] == '\t' || pData[nEnd + 2] == ' ')) {
         nEnd = mime::MimeFindCrLf(pData, nEnd + 2, nLength);
         if (nEnd < 0)
-            return 0;
+            return extent;
     }
-    const std::string_view raw(pData + nValue, static_cast<size_t>(nEnd - nValue));
+    extent.value = std::string_view(pData + nValue, static_cast<size_t>(nEnd - nValue));
+    extent.nConsumed = nEnd + 2;
+    return extent;
+}
+
+int64_t CMimeHeaderField::Load(const char* pData, int64_t nLength)
+{
+    const Extent extent = Measure(pData, nLength);
+    Assign(extent);
+    return extent.nConsumed;
+}
+
+void CMimeHeaderField::Assign(const Extent& extent)
+{
+    m_strName.assign(extent.name);
+    m_strValue.clear();
+    m_strRawValue.clear();
+    m_strCharset.clear();
+    m_bPending = false;
+    const std::string_view raw = extent.value;
     // A value without encoded words or folded lines decodes to itself, so no coder is made for it.
-    if (nEnd - nValue <= mime::kMimeMaxLength && raw.find("=?") == std::string_view::npos &&
+    if (static_cast<int64_t>(raw.size()) <= mime::kMimeMaxLength && raw.find("=?") == std::string_view::npos &&
         raw.find('\r') == std::string_view::npos) {
         m_strValue.assign(raw);
-        return nEnd + 2;
+        return;
     }
+    m_strRawValue.assign(raw);
+    m_bPending = true;
+}
+
+void CMimeHeaderField::Decode() const
+{
+    m_bPending = false;
     const auto pCoder = mime::CreateFieldCoder(m_strName.c_str());
-    pCoder->SetInput(pData + nValue, mime::MimeClampLength(nEnd - nValue), false);
+    pCoder->SetInput(m_strRawValue.data(), mime::MimeClampLength(static_cast<int64_t>(m_strRawValue.size())), false);
     m_strValue.resize(static_cast<size_t>(pCoder->GetOutputLength()));
     m_strValue.resize(static_cast<size_t>(pCoder->GetOutput(m_strValue.data(), static_cast<int32_t>(m_strValue.size()))));
     m_strCharset = pCoder->GetCharset();
-    // Most values decode to themselves; only the others keep a copy of what was read.
-    if (raw != m_strValue)
-        m_strRawValue.assign(raw);
-    return nEnd + 2;
 }
 
 int64_t CMimeHeaderField::GetLength() const
 {
+    DecodePending();
     const auto pCoder = mime::CreateFieldCoder(m_strName.c_str());
     pCoder->SetCharset(m_strCharset);
     pCoder->SetInput(m_strValue.data(), mime::MimeClampLength(static_cast<int64_t>(m_strValue.size())), true);
@@ -146,6 +167,7 @@ int64_t CMimeHeaderField::GetLength() const
 
 int64_t CMimeHeaderField::Store(char* pOut, int64_t nCapacity) const
 {
+    DecodePending();
     const auto nName = static_cast<int64_t>(m_strName.size());
     if (nCapacity < nName + 4)
         return 0;

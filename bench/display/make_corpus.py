@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes a synthetic mbox for the listing benchmark: mixed sizes, a quarter of the emails with base64
 attachments up to a few MB, LF line ends. With --small every email is plain text of about 2 KB, the
-mailbox where the cost per email, not per byte, shows.
-Usage: make_corpus.py [--small] OUT [EMAILS] [MIN_MB]
+mailbox where the cost per email, not per byte, shows. With --relayed every email also carries the delivery
+fields of real archived mail (Received hops, a DKIM signature and the like), which a listing must step over.
+Usage: make_corpus.py [--small] [--relayed] OUT [EMAILS] [MIN_MB]
   make_corpus.py /tmp/corpus.mbox 20000 500          about 500 MB, 20,000 emails
   make_corpus.py --small /tmp/small.mbox 620000 1300 about 1.3 GB, 620,000 emails"""
 import base64
@@ -16,8 +17,17 @@ def body_text(rng, lines):
 SIZES = [10_000, 50_000, 200_000, 2_500_000]
 WEIGHTS = [60, 30, 9, 1]
 
-def email(rng, i, attachments, small):
+def relay_fields(i):
+    hops = "".join(f"Received: from mx{h}.example.net (mx{h}.example.net [192.0.2.{h}])\n\tby mail.example.org"
+                   f" with ESMTPS id q{i}x{h}\n\tfor <to{i}@example.org>; Mon, 1 Jan 2024 10:00:00 +0000\n"
+                   for h in range(8))
+    return (hops + "DKIM-Signature: v=1; a=rsa-sha256; c=relaxed/relaxed; d=example.net; s=sel;\n"
+            f"\th=from:to:subject:date; bh={base64.b64encode(str(i).encode()).decode()}=;\n\tb={'A' * 300}\n"
+            "X-Mailer: Bench\nReturn-Path: <bounce@example.org>\nList-Unsubscribe: <mailto:u@example.org>\n")
+
+def email(rng, i, attachments, small, relayed=False):
     head = (f"From sender{i % 97}@example.org Mon Jan  1 10:00:00 2024\n"
+            + (relay_fields(i) if relayed else "") +
             f"From: Sender {i % 97} <sender{i % 97}@example.org>\n"
             f"To: =?UTF-8?B?{base64.b64encode(f'Empfänger {i}'.encode()).decode()}?= <to{i}@example.org>\n"
             f"Subject: Message {i} =?ISO-8859-1?Q?=FCber?= the plan\n"
@@ -36,7 +46,8 @@ def email(rng, i, attachments, small):
 def main():
     args = sys.argv[1:]
     small = "--small" in args
-    args = [a for a in args if a != "--small"]
+    relayed = "--relayed" in args
+    args = [a for a in args if a not in ("--small", "--relayed")]
     out = args[0]
     count = int(args[1]) if len(args) > 1 else 20000
     min_bytes = int(args[2] if len(args) > 2 else 500) * 1024 * 1024
@@ -47,7 +58,7 @@ def main():
     i = 0
     with open(out, "w", encoding="utf-8", newline="\n") as f:
         while i < count or written < min_bytes:
-            text = email(rng, i, attachments, small) + "\n"
+            text = email(rng, i, attachments, small, relayed) + "\n"
             f.write(text)
             written += len(text)
             i += 1

@@ -159,6 +159,30 @@ TEST(MimeBody, LoadHeadersOnlyGivesTheSameTreeWithoutContent)
     }
 }
 
+TEST(MimeBody, HeadersOnlyWithAFilterKeepsTheTreeAndOnlyTheFieldsItAccepts)
+{
+    const std::string text = "To: a@b.c\r\nReceived: from x\r\n\tby y\r\n" + kMixed;
+    CMimeMessage all;
+    CMimeMessage kept;
+    const auto typeOnly = [](std::string_view name) { return mime::MimeFieldNameIs(name, "content-type"); };
+    EXPECT_EQ(kept.LoadHeadersOnly(text.data(), static_cast<int64_t>(text.size()), typeOnly),
+        all.LoadHeadersOnly(text.data(), static_cast<int64_t>(text.size())));
+    ASSERT_EQ(kept.GetFields().size(), 1u);
+    EXPECT_EQ(kept.GetBoundary(), "b");
+    std::list<CMimeBody*> allParts;
+    std::list<CMimeBody*> keptParts;
+    all.GetBodyPartList(allParts);
+    kept.GetBodyPartList(keptParts);
+    ASSERT_EQ(keptParts.size(), 2u);
+    ASSERT_EQ(allParts.size(), 2u);
+    for (auto a = allParts.begin(), k = keptParts.begin(); k != keptParts.end(); ++a, ++k) {
+        EXPECT_EQ((*k)->GetRawContentOffset(), (*a)->GetRawContentOffset());
+        EXPECT_EQ((*k)->GetRawContentLength(), (*a)->GetRawContentLength());
+        EXPECT_EQ((*k)->IsAttachment(), (*a)->IsAttachment());
+        EXPECT_EQ((*k)->FindField("Content-Transfer-Encoding"), nullptr);
+    }
+}
+
 TEST(MimeBody, StoredMessageLoadsBackTheSame)
 {
     CMimeMessage msg;

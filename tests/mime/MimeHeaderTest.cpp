@@ -41,6 +41,30 @@ TEST(MimeHeaderField, ParsesOneFieldWithFoldsAndStrayLines)
     }
 }
 
+TEST(MimeHeaderField, LoadedEncodedValueDecodesAtFirstUse)
+{
+    const std::string text = "Subject: =?ISO-8859-1?Q?caf=E9?=\r\n";
+    CMimeHeaderField field;
+    ASSERT_EQ(field.Load(text.data(), static_cast<int64_t>(text.size())), static_cast<int64_t>(text.size()));
+    EXPECT_EQ(field.GetRawValueString(), "=?ISO-8859-1?Q?caf=E9?=");
+    const CMimeHeaderField copy = field; // copied while its value is still encoded
+    EXPECT_STREQ(copy.GetValue(), "caf\xE9");
+    EXPECT_STREQ(copy.GetCharset(), "ISO-8859-1");
+
+    std::string out(static_cast<size_t>(field.GetLength()), '\0');
+    out.resize(static_cast<size_t>(field.Store(out.data(), static_cast<int64_t>(out.size()))));
+    CMimeHeaderField back;
+    ASSERT_EQ(back.Load(out.data(), static_cast<int64_t>(out.size())), static_cast<int64_t>(out.size()));
+    EXPECT_STREQ(back.GetValue(), "caf\xE9");
+    EXPECT_EQ(field.GetRawValueString(), "=?ISO-8859-1?Q?caf=E9?=");
+
+    // A field loaded again forgets the value it had not decoded.
+    const std::string plain = "A: b\r\n";
+    ASSERT_EQ(field.Load(plain.data(), static_cast<int64_t>(plain.size())), 6);
+    EXPECT_STREQ(field.GetValue(), "b");
+    EXPECT_STREQ(field.GetCharset(), "");
+}
+
 TEST(MimeHeaderField, FindsParameters)
 {
     struct Case { std::string value, param; bool found; std::string result; } cases[] = {

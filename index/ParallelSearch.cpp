@@ -1,5 +1,6 @@
 #include "index/ParallelSearch.h"
 
+#include "index/RangeMatch.h"
 #include "index/RowStream.h"
 #include "jobs/OrderedChunks.h"
 
@@ -17,41 +18,15 @@ namespace {
 // Fewer documents than this are not worth a worker of their own.
 constexpr int64_t kMinChunk = 4096;
 
-// The documents first..last, as a posting list that skips straight to where it is asked.
-class DocidRange : public Xapian::PostingSource {
-public:
-    DocidRange(Xapian::docid first, Xapian::docid last) : m_first(first), m_last(last) {}
-
-    Xapian::doccount get_termfreq_min() const override { return m_last - m_first + 1; }
-    Xapian::doccount get_termfreq_est() const override { return get_termfreq_min(); }
-    Xapian::doccount get_termfreq_max() const override { return get_termfreq_min(); }
-    void init(const Xapian::Database&) override { m_current = 0; }
-    void next(double) override { m_current = m_current == 0 ? m_first : m_current + 1; }
-    void skip_to(Xapian::docid id, double) override { m_current = std::max({m_current, m_first, id}); }
-    bool at_end() const override { return m_current > m_last; }
-    Xapian::docid get_docid() const override { return m_current; }
-
-private:
-    const Xapian::docid m_first;
-    const Xapian::docid m_last;
-    Xapian::docid m_current = 0; // 0: before the first
-};
-
 // The rows of the documents first..last that match, in docid order; false when one has no row.
-bool MatchRange(const Xapian::Database& db, const Xapian::Query& query, Xapian::docid first, Xapian::docid last,
+bool RowsOfRange(const Xapian::Database& db, const Xapian::Query& query, Xapian::docid first, Xapian::docid last,
     const QString& name, std::vector<display::EmailRow>& rows)
 {
-    Xapian::Enquire enquire(db);
-    const Xapian::Query range((new DocidRange(first, last))->release());
-    enquire.set_query(Xapian::Query(Xapian::Query::OP_FILTER, query, range));
-    enquire.set_weighting_scheme(Xapian::BoolWeight());
-    enquire.set_docid_order(Xapian::Enquire::ASCENDING);
-    const Xapian::MSet matches = enquire.get_mset(0, last - first + 1);
+    const std::vector<Xapian::docid> matches = MatchRange(db, query, first, last);
     rows.resize(matches.size());
     RowStream stream(db, name);
-    auto row = rows.begin();
-    for (auto it = matches.begin(); it != matches.end(); ++it) {
-        if (!stream.Read(*it, *row++))
+    for (size_t k = 0; k < matches.size(); ++k) {
+        if (!stream.Read(matches[k], rows[k]))
             return false;
     }
     return true;
@@ -68,7 +43,7 @@ bool MatchChunk(Worker& worker, const IndexIdentity& index, const std::string& q
 {
     const auto match = [&] {
         return worker.db->get_uuid() == index.uuid
-            && MatchRange(*worker.db, worker.query, first, last, index.name, rows);
+            && RowsOfRange(*worker.db, worker.query, first, last, index.name, rows);
     };
     try {
         if (!worker.db) {

@@ -5,6 +5,8 @@
 #include "tests/support/TempFiles.h"
 
 #include <QFile>
+#include <algorithm>
+#include <iterator>
 #include <chrono>
 #include <thread>
 #include <gtest/gtest.h>
@@ -133,6 +135,8 @@ const QueryCase kPhrases[] = {
     {"subject:\"plan quarter\"", {2}},
     {"\"quarter notes\" subject:plan", {0}},
     {"\"quarter notes\" OR \"plan budget\"", {0, 1, 2}},
+    {"\"notes draft\" OR x", {0, 1, 3}},
+    {"\"budget budget\" OR \"plan quarter\" OR \"quarter notes draft\"", {0, 1, 2}},
     {"\"quarter notes\" -budget", {}},
     {"\"quarter notes\" NOT subject:budget", {1}},
     {"\"plan notes\"", {}},  // the subject's last word and the body's first are not a phrase
@@ -170,6 +174,9 @@ TEST_F(IndexFixture, LargeMailboxIsSearchedInRangesInFileOrder)
     ASSERT_EQ(Index(path).count, kEmails);
     EXPECT_EQ(Found(QStringLiteral("\"walrus tusk\""), {path}), phrase);
     EXPECT_EQ(Found(QStringLiteral("even"), {path}), even);
+    std::vector<int64_t> either;
+    std::set_union(phrase.begin(), phrase.end(), even.begin(), even.end(), std::back_inserter(either));
+    EXPECT_EQ(Found(QStringLiteral("\"walrus tusk\" OR even"), {path}), either);
     const mailindex::SearchOutcome all = mailindex::SearchMailboxes(QStringLiteral("tusk"), {path});
     ASSERT_EQ(all.hits.size(), size_t(kEmails));
     EXPECT_EQ(all.hits.back().strSubject, QStringLiteral("n8999"));

@@ -120,10 +120,11 @@ TEST_F(IndexFixture, SearchSpansMailboxesAndMailboxNarrowsThem)
 }
 
 // Emails 0-3 of a mailbox whose words sit next to each other, apart, repeated, across fields and in Chinese.
-const QByteArray kPhraseMailbox = "From a Mon Jan  1 00:00:00 2024\nSubject: budget plan\n\nquarter notes draft\n"
-                                  "\nFrom b Mon Jan  1 00:00:00 2024\nSubject: notes\n\nquarter notes x notes draft budget budget\n"
-                                  "\nFrom c Mon Jan  1 00:00:00 2024\nSubject: plan quarter\n\nnotes plan budget\n"
-                                  "\nFrom d Mon Jan  1 00:00:00 2024\nSubject: x\n\n\xE4\xB8\x8B\xE5\x8D\x88\xE4\xBC\x9A\xE8\xAE\xAE\n";
+const QByteArray kPhraseMailbox =
+    "From a Mon Jan  1 00:00:00 2024\nSubject: budget plan\n\nquarter notes draft\n"
+    "\nFrom b Mon Jan  1 00:00:00 2024\nSubject: notes\n\nquarter notes x notes draft budget budget\n"
+    "\nFrom c Mon Jan  1 00:00:00 2024\nSubject: plan quarter\n\nnotes plan budget\n"
+    "\nFrom d Mon Jan  1 00:00:00 2024\nSubject: x\n\n\xE4\xB8\x8B\xE5\x8D\x88\xE4\xBC\x9A\xE8\xAE\xAE\n";
 
 const QueryCase kPhrases[] = {
     {"\"quarter notes\"", {0, 1}},

@@ -1,31 +1,15 @@
 #include "index/IndexDocument.h"
 
 #include "index/IndexTerms.h"
+#include "index/RowValue.h"
 #include "index/TextFold.h"
 
 #include <QDateTime>
 #include <QTimeZone>
-#include <array>
 
 namespace mailindex {
 
 namespace {
-
-constexpr std::string_view kRowMagic = "R1";
-constexpr size_t kRowFields = 6;
-
-// Header texts stop at their first zero byte, so a zero byte separates the fields safely.
-std::string RowData(const display::EmailRow& row)
-{
-    QByteArray data(kRowMagic.data(), static_cast<qsizetype>(kRowMagic.size()));
-    for (const QString* text : {&row.strTo, &row.strFrom, &row.strSubject, &row.strDate}) {
-        data += '\0';
-        data += text->toUtf8();
-    }
-    data += '\0';
-    data += row.bHasAttachment ? '1' : '0';
-    return data.toStdString();
-}
 
 void IndexField(Xapian::TermGenerator& terms, const QString& text, const char* prefix)
 {
@@ -41,25 +25,6 @@ void IndexField(Xapian::TermGenerator& terms, const QString& text, const char* p
 std::string BooleanTerm(const char* prefix, const QByteArray& value)
 {
     return prefix + value.left(IndexTerms::kMaxBooleanTerm).toStdString();
-}
-
-// Splits data at its zero bytes into exactly the fields of a row; false for any other count.
-bool SplitRow(std::string_view data, std::array<std::string_view, kRowFields>& fields)
-{
-    for (size_t k = 0; k + 1 < kRowFields; ++k) {
-        const size_t end = data.find('\0');
-        if (end == std::string_view::npos)
-            return false;
-        fields[k] = data.substr(0, end);
-        data.remove_prefix(end + 1);
-    }
-    fields[kRowFields - 1] = data;
-    return data.find('\0') == std::string_view::npos;
-}
-
-QString TextOf(std::string_view field)
-{
-    return QString::fromUtf8(QByteArrayView(field.data(), static_cast<qsizetype>(field.size())));
 }
 
 } // namespace
@@ -91,23 +56,10 @@ Xapian::Document MakeIndexDocument(const IndexedEmail& email, Xapian::TermGenera
         document.add_boolean_term(BooleanTerm(IndexTerms::kMessageId, email.messageId));
     if (email.date)
         document.add_value(IndexTerms::kDateSlot, DateValue(*email.date));
-    document.add_value(IndexTerms::kRowSlot, RowData(email.row));
+    document.add_value(IndexTerms::kRowSlot, RowValue(email.row));
     // The generator lets go of the document, which another thread may own from here on.
     terms.set_document(Xapian::Document());
     return document;
-}
-
-bool ParseRowData(std::string_view data, display::EmailRow& row)
-{
-    std::array<std::string_view, kRowFields> fields;
-    if (!SplitRow(data, fields) || fields[0] != kRowMagic || (fields[5] != "0" && fields[5] != "1"))
-        return false;
-    row.strTo = TextOf(fields[1]);
-    row.strFrom = TextOf(fields[2]);
-    row.strSubject = TextOf(fields[3]);
-    row.strDate = TextOf(fields[4]);
-    row.bHasAttachment = fields[5] == "1";
-    return true;
 }
 
 } // namespace mailindex

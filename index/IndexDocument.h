@@ -2,7 +2,6 @@
 #include "index/IndexedEmail.h"
 
 #include <string>
-#include <string_view>
 #include <xapian.h>
 
 namespace mailindex {
@@ -13,8 +12,5 @@ Xapian::Document MakeIndexDocument(const IndexedEmail& email, Xapian::TermGenera
 
 // A date value of the index: the instant as "yyyyMMddhhmmss" in UTC.
 std::string DateValue(qint64 secondsSinceEpoch);
-
-// The list row that a document's row value holds; false when the value is not a row of ours.
-bool ParseRowData(std::string_view data, display::EmailRow& row);
 
 } // namespace mailindex

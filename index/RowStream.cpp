@@ -1,7 +1,7 @@
 #include "index/RowStream.h"
 
-#include "index/IndexDocument.h"
 #include "index/IndexTerms.h"
+#include "index/RowValue.h"
 
 namespace mailindex {
 
@@ -14,7 +14,7 @@ bool RowStream::Read(Xapian::docid id, display::EmailRow& row)
 {
     if (m_it != m_end)
         m_it.skip_to(id);
-    if (m_it == m_end || m_it.get_docid() != id || !ParseRowData(*m_it, row))
+    if (m_it == m_end || m_it.get_docid() != id || !ParseRowValue(*m_it, row))
         return false;
     row.strName = m_name;
     row.nItemData = static_cast<int64_t>(id) - 1;

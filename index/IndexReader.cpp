@@ -1,6 +1,5 @@
 #include "index/IndexReader.h"
 
-#include "index/IndexDocument.h"
 #include "index/IndexLocation.h"
 #include "index/IndexMetadata.h"
 #include "index/ParallelSearch.h"
@@ -8,6 +7,7 @@
 #include "scan/ScannedFiles.h"
 
 #include <QFileInfo>
+#include <exception>
 #include <new>
 #include <xapian.h>
 
@@ -66,6 +66,9 @@ bool IndexReader::Search(const Xapian::Query& query, int mailbox, std::vector<di
         return m_db && SearchInParallel(m_identity, query, mailbox, rows);
     } catch (const Xapian::Error&) {
         // a query that cannot be handed to the workers
+        return false;
+    } catch (const std::exception&) {
+        // no thread or no memory for the rows
         return false;
     }
 }

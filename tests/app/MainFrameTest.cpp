@@ -181,7 +181,7 @@ void MainFrameTest::workerCallsArriveInOrder()
     const int first = log->GetItemCount() - kLines;
     for (int i = 0; i < kLines; ++i)
         QCOMPARE(log->GetItemText(first + i), QString::number(i));
-    QCOMPARE(Frame().StatusBar()->ProgressBar()->value(), kLines);
+    QTRY_COMPARE(Frame().StatusBar()->ProgressBar()->value(), kLines); // positions are posted, not waited for
 }
 
 void MainFrameTest::stopIsEnabledOnlyWhileBusy()

@@ -3,6 +3,7 @@
 #include "platform/NativePath.h"
 #include "platform/PlatformLog_p.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -111,6 +112,32 @@ bool CFileMapping::Map(const CFile& file)
     m_data = static_cast<const unsigned char*>(view);
     m_size = length;
     return true;
+}
+
+namespace {
+
+uint64_t PageSize()
+{
+    static const uint64_t size = uint64_t(::sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+} // namespace
+
+void CFileMapping::Populate(uint64_t from, uint64_t to) const
+{
+    to = std::min(to, m_size);
+    from = from / PageSize() * PageSize();
+    if (m_data && from < to)
+        ::madvise(const_cast<unsigned char*>(m_data + from), size_t(to - from), MADV_POPULATE_READ);
+}
+
+void CFileMapping::Release(uint64_t from, uint64_t to) const
+{
+    from = (from + PageSize() - 1) / PageSize() * PageSize();
+    to = std::min(to, m_size) / PageSize() * PageSize();
+    if (m_data && from < to)
+        ::madvise(const_cast<unsigned char*>(m_data + from), size_t(to - from), MADV_DONTNEED);
 }
 
 void CFileMapping::Unmap()

@@ -39,6 +39,12 @@ public:
 
     bool Map(const CFile& file);
     void Unmap();
+    // Maps the pages of bytes [from, to) in one call instead of one page fault at a time; a failure only
+    // costs the speed-up.
+    void Populate(uint64_t from, uint64_t to) const;
+    // Lets go of the pages wholly inside [from, to): the process no longer holds them, the page cache still
+    // does, and a later read maps them again.
+    void Release(uint64_t from, uint64_t to) const;
     const unsigned char* Data() const { return m_data; }
     uint64_t Size() const { return m_size; }
 

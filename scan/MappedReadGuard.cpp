@@ -21,16 +21,21 @@ void OnBusError(int, siginfo_t*, void*)
     sigaction(SIGBUS, &g_previous, nullptr);
 }
 
+// Puts the handler in place unless it is: a library that set its own since (a crash reporter) would
+// otherwise take a guarded fault for a crash. Guarded runs are a block long, so the check is cheap.
 void InstallHandler()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        struct sigaction action {};
-        action.sa_sigaction = OnBusError;
-        action.sa_flags = SA_SIGINFO;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGBUS, &action, &g_previous);
-    });
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
+    struct sigaction current {};
+    if (sigaction(SIGBUS, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) != 0
+        && current.sa_sigaction == OnBusError)
+        return;
+    struct sigaction action {};
+    action.sa_sigaction = OnBusError;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGBUS, &action, &g_previous);
 }
 
 } // namespace

@@ -11,8 +11,6 @@
 #include <array>
 #include <cstring>
 #include <optional>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,14 +30,6 @@ std::optional<uint64_t> NextLineStart(const CFile& file, uint64_t from)
             return from + uint64_t(static_cast<const char*>(lf) - chunk.data()) + 1;
         from += uint64_t(got);
     }
-}
-
-// Maps the block's pages in one call instead of one page fault at a time; a failure only costs the speed-up.
-void PrefaultPages(const scan::ByteSpan& span, uint64_t begin, uint64_t end)
-{
-    static const uint64_t pageSize = uint64_t(::sysconf(_SC_PAGESIZE));
-    const uint64_t first = begin / pageSize * pageSize;
-    ::madvise(const_cast<unsigned char*>(span.Ptr(first)), size_t(end - first), MADV_POPULATE_READ);
 }
 
 } // namespace
@@ -82,7 +72,10 @@ int MboxFileScanner::Scan(scan::BlockMatcher& matcher)
     if (m_bAllowMapping && mapping.Map(*this) && mapping.Size() >= length) {
         const scan::ByteSpan whole{mapping.Data(), 0, length};
         completed = ScanBlocks(length, matcher, progress, [&](uint64_t begin, uint64_t end) {
-            PrefaultPages(whole, begin, std::min(length, end + kLookAhead));
+            // The blocks before this one are let go of, so the process holds about a block of the file.
+            if (begin >= 2 * kBlockSize)
+                mapping.Release(begin - 2 * kBlockSize, begin - kBlockSize);
+            mapping.Populate(begin, std::min(length, end + kLookAhead));
             return std::optional(whole);
         });
     } else {

@@ -32,10 +32,10 @@ public:
     QString m_strAttachmentsFolder;
     IProgressNotify* m_hWndNotify = nullptr;
     std::atomic<bool> m_bContinue{true};
-    // One pass over a mapping costs more in page-table setup than copying blocks from the page cache
-    // (about 1.4 against 3.6 GB/s here), and a file cut short under a mapping faults; both paths give the
-    // same table, so blocks are read unless mapping is asked for.
-    bool m_bAllowMapping = false;
+    // A mapping whose pages are mapped a block at a time in one call, and let go of behind, is searched
+    // faster than blocks copied from the page cache (about 6.4 against 5 GB/s here) and holds no more of the
+    // file; a file cut short under it is caught. Both paths give the same table; tests take each in turn.
+    bool m_bAllowMapping = true;
     // The widest the processor has; tests set each path in turn.
     scan::VectorPath m_vectorPath = scan::WidestVectorPath();
     // Set by a scan that could not read the file to the length it had at the start (it shrank, or a read

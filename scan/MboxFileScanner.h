@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 using MessageOffsetTable = std::vector<uint64_t>;
@@ -44,7 +46,12 @@ public:
 
 private:
     enum class ScanEnd { Done, Stopped, CutShort };
-    int Scan(scan::BlockMatcher& matcher);
+    // Makes a matcher that adds what it finds to the given table.
+    using MatcherMaker = std::function<std::unique_ptr<scan::BlockMatcher>(MessageOffsetTable&)>;
+    // bApart: the matcher finds the same in a block whatever it saw before, so blocks may be matched apart.
+    int Scan(const MatcherMaker& make, bool bApart);
     template <class Fetch>
     ScanEnd ScanBlocks(uint64_t length, scan::BlockMatcher& matcher, scan::ScanProgress& progress, Fetch&& fetch);
+    ScanEnd ScanMappedApart(const CFileMapping& mapping, uint64_t length, const MatcherMaker& make,
+                            scan::ScanProgress& progress);
 };

@@ -373,9 +373,9 @@ void CMainFrame::ListDeleteAll()
     OnUiThread([&] { m_pEmailList->DeleteAllItems(); });
 }
 
-void CMainFrame::ListAppendRows(const std::vector<display::EmailRow>& rows)
+void CMainFrame::ListAppendRows(std::vector<display::EmailRow> rows)
 {
-    PostToUiThread([this, rows] { m_pEmailList->AppendRows(rows); });
+    PostToUiThread([this, rows = std::move(rows)]() mutable { m_pEmailList->AppendRows(std::move(rows)); });
 }
 
 int64_t CMainFrame::ListItemCount()

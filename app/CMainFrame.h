@@ -76,7 +76,7 @@ public:
     void TreeReselectItem(jobs::HTreeItem item) override;
     std::vector<int64_t> CheckedFileNumbers() override;
     void ListDeleteAll() override;
-    void ListAppendRows(const std::vector<display::EmailRow>& rows) override;
+    void ListAppendRows(std::vector<display::EmailRow> rows) override;
     int64_t ListItemCount() override;
     int64_t ListGetItemData(int64_t row) override;
     void ListEnsureVisible(int64_t row) override;

@@ -62,7 +62,7 @@ void ConsoleFrame::ListDeleteAll()
     m_rowCount = 0;
 }
 
-void ConsoleFrame::ListAppendRows(const std::vector<display::EmailRow>& rows)
+void ConsoleFrame::ListAppendRows(std::vector<display::EmailRow> rows)
 {
     std::lock_guard lock(m_mutex);
     m_rowCount += int64_t(rows.size());

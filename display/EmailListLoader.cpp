@@ -18,6 +18,7 @@
 #include <new>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace display {
 
@@ -51,9 +52,9 @@ public:
     {
         if (m_rows.empty())
             return;
-        m_ui.ListAppendRows(m_rows);
-        m_sent += static_cast<int64_t>(m_rows.size());
-        m_rows.clear();
+        const auto sent = static_cast<int64_t>(m_rows.size());
+        m_ui.ListAppendRows(std::exchange(m_rows, {}));
+        m_sent += sent;
         m_ui.SetCaptionText(QStringLiteral("%1 [%2 / %3]").arg(m_name).arg(m_sent - 1).arg(m_total));
         m_timer.restart();
     }

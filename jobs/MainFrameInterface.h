@@ -61,9 +61,10 @@ public:
     // folder item), ascending. Called on the UI thread by the Save command.
     virtual std::vector<int64_t> CheckedFileNumbers() = 0;
 
-    // The email list. Rows are appended in order; several rows may come in one call.
+    // The email list. Rows are appended in order; several rows may come in one call. The rows are taken by
+    // value: a caller done with them moves them in, and they reach the list without a copy.
     virtual void ListDeleteAll() = 0;
-    virtual void ListAppendRows(const std::vector<display::EmailRow>& rows) = 0;
+    virtual void ListAppendRows(std::vector<display::EmailRow> rows) = 0;
     virtual int64_t ListItemCount() = 0;
     virtual int64_t ListGetItemData(int64_t row) = 0;
     virtual void ListEnsureVisible(int64_t row) = 0;

@@ -151,7 +151,7 @@ void RecordingFrame::ListDeleteAll()
     Record(QStringLiteral("ListDeleteAll"));
 }
 
-void RecordingFrame::ListAppendRows(const std::vector<display::EmailRow>& rows)
+void RecordingFrame::ListAppendRows(std::vector<display::EmailRow> rows)
 {
     {
         std::lock_guard lock(m_mutex);

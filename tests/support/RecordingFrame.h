@@ -55,7 +55,7 @@ public:
     void TreeDeleteAllItems() override;
     void TreeReselectItem(jobs::HTreeItem item) override;
     void ListDeleteAll() override;
-    void ListAppendRows(const std::vector<display::EmailRow>& rows) override;
+    void ListAppendRows(std::vector<display::EmailRow> rows) override;
     int64_t ListItemCount() override;
     int64_t ListGetItemData(int64_t row) override;
     void ListEnsureVisible(int64_t row) override;

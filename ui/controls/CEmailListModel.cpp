@@ -35,7 +35,7 @@ void CEmailListModel::DeleteAllItems()
     endResetModel();
 }
 
-void CEmailListModel::AppendRows(const std::vector<display::EmailRow>& rows)
+void CEmailListModel::AppendRows(std::vector<display::EmailRow> rows)
 {
     // The view counts rows in int; rows beyond that could not be shown.
     const size_t room = static_cast<size_t>(std::numeric_limits<int>::max()) - m_rows.size();
@@ -43,7 +43,7 @@ void CEmailListModel::AppendRows(const std::vector<display::EmailRow>& rows)
         return;
     const int first = rowCount();
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-    m_rows.insert(m_rows.end(), rows.begin(), rows.end());
+    m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     endInsertRows();
     if (m_order != ui::RowOrder::File)
         PlaceAppendedRows(static_cast<size_t>(first));

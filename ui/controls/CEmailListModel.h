@@ -19,7 +19,7 @@ public:
 
     void SetImageLists(const CImageList& rowImages, const CImageList& headerImages);
     void DeleteAllItems();
-    void AppendRows(const std::vector<display::EmailRow>& rows);
+    void AppendRows(std::vector<display::EmailRow> rows);
     const display::EmailRow* Row(int64_t row) const;
     // Puts the rows in order by column; RowOrder::File gives back file order.
     void SortRows(int column, ui::RowOrder order);

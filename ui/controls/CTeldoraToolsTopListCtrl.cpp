@@ -98,9 +98,9 @@ void CTeldoraToolsTopListCtrl::DeleteAllItems()
     horizontalHeader()->setSortIndicatorShown(false);
 }
 
-void CTeldoraToolsTopListCtrl::AppendRows(const std::vector<display::EmailRow>& rows)
+void CTeldoraToolsTopListCtrl::AppendRows(std::vector<display::EmailRow> rows)
 {
-    m_model->AppendRows(rows);
+    m_model->AppendRows(std::move(rows));
 }
 
 int64_t CTeldoraToolsTopListCtrl::GetItemCount() const

@@ -18,7 +18,7 @@ public:
 
     void SetImageLists(const CImageList& rowImages, const CImageList& headerImages);
     void DeleteAllItems();
-    void AppendRows(const std::vector<display::EmailRow>& rows);
+    void AppendRows(std::vector<display::EmailRow> rows);
     int64_t GetItemCount() const;
     int64_t GetItemData(int64_t row) const; // -1 for a row that does not exist
     QString GetItemText(int64_t row, int column) const;

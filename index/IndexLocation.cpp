@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace mailindex {
 
@@ -23,6 +25,26 @@ bool RemoveIndexFolder(const QString& folder)
     if (info.isSymLink() || (info.exists() && !info.isDir()))
         return QFile::remove(folder);
     return !info.exists() || QDir(folder).removeRecursively();
+}
+
+namespace {
+
+QString DamageMarkOf(const QString& folder) { return folder + QStringLiteral("/damaged"); }
+
+} // namespace
+
+void MarkIndexDamaged(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(DamageMarkOf(folder));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool IsIndexMarkedDamaged(const QString& folder)
+{
+    const QFileInfo mark(DamageMarkOf(folder));
+    return mark.exists() || mark.isSymLink();
 }
 
 } // namespace mailindex

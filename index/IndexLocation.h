@@ -10,4 +10,9 @@ QString IndexFolderOf(const QString& mailboxPath);
 // Removes an index folder; a link in its place is removed, never followed. False when something stays.
 bool RemoveIndexFolder(const QString& folder);
 
+// A reader that found rows that are not ours marks the index, and the next update builds it again instead
+// of adding to it. The mark is an empty file in the folder; a link of that name is not followed.
+void MarkIndexDamaged(const QString& folder);
+bool IsIndexMarkedDamaged(const QString& folder);
+
 } // namespace mailindex

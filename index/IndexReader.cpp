@@ -50,6 +50,7 @@ bool IndexReader::Rows(std::vector<display::EmailRow>& rows) const
         for (qint64 i = 0; i < m_identity.count; ++i) {
             if (!stream.Read(static_cast<Xapian::docid>(i + 1), rows[static_cast<size_t>(i)])) {
                 rows.clear();
+                MarkIndexDamaged(m_identity.folder);
                 return false;
             }
         }

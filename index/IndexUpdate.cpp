@@ -84,7 +84,7 @@ private:
     // built again (or the update was stopped while checking).
     bool OpenForAppend()
     {
-        if (!QFileInfo(m_folder).isDir() || QFileInfo(m_folder).isSymLink())
+        if (!QFileInfo(m_folder).isDir() || QFileInfo(m_folder).isSymLink() || IsIndexMarkedDamaged(m_folder))
             return false;
         try {
             auto db = std::make_unique<Xapian::WritableDatabase>(m_folder.toStdString(), Xapian::DB_OPEN);

@@ -1,5 +1,6 @@
 #include "index/ParallelSearch.h"
 
+#include "index/IndexLocation.h"
 #include "index/RangeMatch.h"
 #include "index/RowStream.h"
 #include "jobs/OrderedChunks.h"
@@ -41,8 +42,12 @@ bool MatchChunk(Worker& worker, const IndexIdentity& index, const std::string& q
     Xapian::docid last, std::vector<display::EmailRow>& rows)
 {
     const auto match = [&] {
-        return worker.db->get_uuid() == index.uuid
-            && RowsOfRange(*worker.db, worker.query, first, last, index.name, rows);
+        if (worker.db->get_uuid() != index.uuid)
+            return false;
+        if (RowsOfRange(*worker.db, worker.query, first, last, index.name, rows))
+            return true;
+        MarkIndexDamaged(index.folder);
+        return false;
     };
     try {
         if (!worker.db) {

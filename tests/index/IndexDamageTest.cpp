@@ -141,6 +141,13 @@ TEST(IndexDamage, RowThatIsNotOursIsRefusedBySearchAndListing)
         EXPECT_EQ(both.notIndexed, QStringList{path});
         EXPECT_FALSE(mailindex::ReadCurrentIndexRows(path, 2, rows));
         EXPECT_TRUE(rows.empty());
+
+        // The next update builds it again instead of trusting it, though the mailbox is unchanged.
+        const mailindex::IndexUpdate again = Index(path);
+        EXPECT_TRUE(again.ok);
+        EXPECT_TRUE(again.rebuilt);
+        EXPECT_EQ(mailindex::SearchMailboxes(QStringLiteral("narwhal"), {path}).hits.size(), 2u);
+        EXPECT_TRUE(mailindex::ReadCurrentIndexRows(path, 2, rows));
     }
 }
 

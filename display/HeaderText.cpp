@@ -90,15 +90,20 @@ QString HeaderFieldText(const CMimeHeader& header, const char* name, QByteArrayV
     return field ? DecodeHeaderText(field->GetRawValueString(), rawCharset) : QString();
 }
 
-QString HeaderFieldTexts::Text(const char* name)
+QString HeaderFieldTexts::Text(const char* name) const
 {
     const CMimeHeaderField* field = m_header.FindField(name);
     if (!field)
         return QString();
     const std::string& raw = field->GetRawValueString();
-    if (!m_rawCharset && !IsAscii(raw))
-        m_rawCharset = DeclaredCharset(m_header);
-    return DecodeHeaderText(raw, m_rawCharset ? QByteArrayView(*m_rawCharset) : QByteArrayView());
+    return DecodeHeaderText(raw, IsAscii(raw) ? QByteArrayView() : QByteArrayView(Charset()));
+}
+
+const QByteArray& HeaderFieldTexts::Charset() const
+{
+    if (!m_charset)
+        m_charset = DeclaredCharset(m_header);
+    return *m_charset;
 }
 
 QString AttachmentNameOf(const CMimeHeader& part, QByteArrayView rawCharset)

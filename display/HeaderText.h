@@ -28,16 +28,17 @@ QByteArray DeclaredCharset(const CMimeHeader& header);
 // The decoded text of the named field of a message or part; empty when it has none.
 QString HeaderFieldText(const CMimeHeader& header, const char* name, QByteArrayView rawCharset = {});
 
-// The decoded texts of one message's fields. The declared charset is looked up at the first field whose raw
-// bytes leave ASCII: only those need it, and most headers have none.
+// The decoded texts of one message's fields, as HeaderFieldText gives them. The declared charset is looked
+// up once, when first needed: only raw bytes outside ASCII need it, and most headers have none.
 class HeaderFieldTexts {
 public:
     explicit HeaderFieldTexts(const CMimeHeader& header) : m_header(header) {}
-    QString Text(const char* name);
+    QString Text(const char* name) const;
+    const QByteArray& Charset() const;
 
 private:
     const CMimeHeader& m_header;
-    std::optional<QByteArray> m_rawCharset;
+    mutable std::optional<QByteArray> m_charset;
 };
 
 // The name the sender gave a part (filename or name in plain, RFC 2231 or RFC 2047 form); empty when none.

@@ -22,18 +22,6 @@ constexpr int kMaxEmbeddedDepth = 8;
 constexpr qsizetype kBodyTextLimit = qsizetype(64) << 20;
 const QString kSmtp = QStringLiteral("SMTP");
 
-// The decoded header texts of one e-mail; 8-bit bytes are read in the charset its Content-Type names.
-class HeaderTexts {
-public:
-    explicit HeaderTexts(const CMimeHeader& header) : m_header(header), m_charset(display::DeclaredCharset(header)) {}
-    QString operator()(const char* name) const { return display::HeaderFieldText(m_header, name, m_charset); }
-    const QByteArray& Charset() const { return m_charset; }
-
-private:
-    const CMimeHeader& m_header;
-    QByteArray m_charset;
-};
-
 std::u16string U16(const QString& text)
 {
     return text.toStdU16String();
@@ -80,11 +68,11 @@ void AddSubject(PropertyList& list, const QString& subject)
     AddText(list, PidTagNormalizedSubject, subject.mid(prefix));
 }
 
-void AddSender(PropertyList& list, const HeaderTexts& header)
+void AddSender(PropertyList& list, const display::HeaderFieldTexts& header)
 {
-    std::vector<MailAddress> from = ParseAddressList(header("From"));
+    std::vector<MailAddress> from = ParseAddressList(header.Text("From"));
     if (from.empty())
-        from = ParseAddressList(header("Sender"));
+        from = ParseAddressList(header.Text("Sender"));
     if (from.empty())
         return;
     const MailAddress& sender = from.front();
@@ -99,11 +87,11 @@ void AddSender(PropertyList& list, const HeaderTexts& header)
 }
 
 // The recipient rows of one address header and its display property ("A; B; C").
-void AddRecipients(OutlookMessage& message, const HeaderTexts& header, const char* field, std::int64_t type,
+void AddRecipients(OutlookMessage& message, const display::HeaderFieldTexts& header, const char* field, std::int64_t type,
     std::uint16_t displayId)
 {
     QStringList shown;
-    for (const MailAddress& address : ParseAddressList(header(field))) {
+    for (const MailAddress& address : ParseAddressList(header.Text(field))) {
         OutlookRecipient row;
         AddInteger(row.properties, PidTagRowid, static_cast<std::int64_t>(message.recipients.size()));
         AddInteger(row.properties, PidTagRecipientType, type);
@@ -119,14 +107,14 @@ void AddRecipients(OutlookMessage& message, const HeaderTexts& header, const cha
     AddText(message.properties, displayId, shown.join(QStringLiteral("; ")));
 }
 
-void AddTimes(PropertyList& list, const HeaderTexts& header, std::int64_t fallbackFileTime)
+void AddTimes(PropertyList& list, const display::HeaderFieldTexts& header, std::int64_t fallbackFileTime)
 {
-    const std::int64_t sent = FileTimeFromDateHeader(header("Date")).value_or(fallbackFileTime);
+    const std::int64_t sent = FileTimeFromDateHeader(header.Text("Date")).value_or(fallbackFileTime);
     list.push_back(IntegerProperty(PidTagClientSubmitTime, PropType::Time, sent));
     list.push_back(IntegerProperty(PidTagMessageDeliveryTime, PropType::Time, sent));
 }
 
-void AddIdentifiers(PropertyList& list, const HeaderTexts& header)
+void AddIdentifiers(PropertyList& list, const display::HeaderFieldTexts& header)
 {
     const std::pair<const char*, std::uint16_t> fields[] = {
         {"Message-ID", PidTagInternetMessageId},
@@ -134,7 +122,7 @@ void AddIdentifiers(PropertyList& list, const HeaderTexts& header)
         {"References", PidTagInternetReferences},
     };
     for (const auto& [name, id] : fields) {
-        const QString value = header(name).simplified();
+        const QString value = header.Text(name).simplified();
         if (!value.isEmpty())
             AddText(list, id, value);
     }
@@ -329,8 +317,8 @@ OutlookMessage BuildMessage(const std::shared_ptr<display::EmailOutline>& email,
     PropertyList& list = message.properties;
     AddText(list, PidTagMessageClass, QStringLiteral("IPM.Note"));
     CMimeMessage& mime = email->Message();
-    const HeaderTexts header(mime);
-    AddSubject(list, header("Subject"));
+    const display::HeaderFieldTexts header(mime);
+    AddSubject(list, header.Text("Subject"));
     AddSender(list, header);
     AddTimes(list, header, fallbackFileTime);
     AddIdentifiers(list, header);

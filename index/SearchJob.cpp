@@ -22,9 +22,9 @@ std::vector<int> SearchedFiles(jobs::JobContext& ctx, bool checkedOnly)
     return files;
 }
 
-QString Caption(const QString& query, size_t found, const SearchOutcome& outcome, int mailboxes, qint64 emails)
+QString Caption(const QString& query, const SearchOutcome& outcome, int mailboxes, qint64 emails)
 {
-    QString caption = QStringLiteral("\"%1\": %2 found in %3 mailbox(es)").arg(query).arg(found).arg(mailboxes);
+    QString caption = QStringLiteral("\"%1\": %2 found in %3 mailbox(es)").arg(query).arg(outcome.hits.size()).arg(mailboxes);
     if (!outcome.notIndexed.isEmpty())
         caption += QStringLiteral(" (%1 of %2 e-mails indexed yet)").arg(outcome.nIndexed).arg(emails);
     return caption;
@@ -52,9 +52,9 @@ bool OnSearchMailboxes(jobs::JobContext& ctx, const QString& query, bool checked
     for (display::EmailRow& row : outcome.hits)
         row.nMailbox = files[static_cast<size_t>(row.nMailbox)];
     ctx.ui.ListDeleteAll();
-    const size_t found = outcome.hits.size();
+    const QString caption = Caption(query, outcome, static_cast<int>(paths.size()), emails);
     ctx.ui.ListAppendRows(std::move(outcome.hits));
-    ctx.ui.SetCaptionText(Caption(query, found, outcome, static_cast<int>(paths.size()), emails));
+    ctx.ui.SetCaptionText(caption);
     return true;
 }
 
